@@ -1,0 +1,89 @@
+#include "common/file_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/text.h"
+
+namespace orvanel {
+
+namespace {
+
+bool existsExactly(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The first entry of directory, in byte order, equal to component without
+// regard to case; empty when there is none.
+std::string findIgnoringCase(const std::string& directory, const std::string& component) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return {};
+  std::vector<std::string> matches;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != ".." && equalIgnoringCase(name, component)) matches.push_back(name);
+  }
+  ::closedir(dir);
+  if (matches.empty()) return {};
+  return *std::min_element(matches.begin(), matches.end());
+}
+
+}  // namespace
+
+std::string resolveFileName(const std::string& name) {
+  std::string path = name;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  std::string resolved;
+  bool matching = true;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = path.find('/', start);
+    bool last = end == std::string::npos;
+    std::string component = path.substr(start, last ? std::string::npos : end - start);
+    std::string candidate = resolved + component;
+    if (matching && !component.empty() && component != "." && component != ".." &&
+        !existsExactly(candidate)) {
+      std::string found = findIgnoringCase(resolved, component);
+      if (found.empty()) {
+        matching = false;
+      } else {
+        candidate = resolved + found;
+      }
+    }
+    resolved = candidate;
+    if (last) break;
+    resolved.push_back('/');
+    start = end + 1;
+  }
+  return resolved;
+}
+
+bool fileExists(const std::string& resolved) {
+  struct stat info {};
+  return ::stat(resolved.c_str(), &info) == 0;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+void removeWorkFiles() {
+  for (const char* work : kWorkFiles) {
+    std::string name = resolveFileName(work);
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0) continue;
+    if (S_ISDIR(info.st_mode)) continue;
+    // A file that cannot be removed is left for the next run.
+    ::unlink(name.c_str());
+  }
+}
+
+}  // namespace orvanel

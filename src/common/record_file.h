@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/run_end.h"
+
+namespace orvanel {
+
+enum class RecordAccess {
+  kReadOnly,        // existing file, never written or locked
+  kReadOnlyCreate,  // as kReadOnly, but a missing file is created empty
+  kReadWrite,       // created when missing, never emptied
+};
+
+// A file of fixed-length records, record k (from 1) at byte (k - 1) x length.
+// Reads go through a cache of consecutive records, writes through a buffer of
+// consecutive records. A record cut short by the end of the file reads as if
+// its missing bytes were NUL. Failures end the run with the fatal error report.
+struct RecordFile {
+  int fd = -1;
+  std::string path;
+  Address address;
+  std::size_t length = 0;
+  std::vector<char> cache;
+  std::int64_t cacheFirst = 0;  // record number of the cache's first record
+  std::int64_t cacheCount = 0;
+  std::vector<char> pending;  // records not yet written
+  std::int64_t pendingFirst = 0;
+
+  RecordFile() = default;
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  // Writes what is buffered, ignoring failures.
+  ~RecordFile();
+};
+
+RecordFile openRecordFile(const std::string& path, std::size_t length, RecordAccess access,
+                          Address address);
+// Whole records in the file; a trailing partial record does not count.
+std::int64_t recordCount(RecordFile& file);
+// Copies record k into out (file.length bytes).
+void readRecord(RecordFile& file, std::int64_t k, char* out);
+// Writes record k; writing past the end extends the file.
+void writeRecord(RecordFile& file, std::int64_t k, const char* data);
+void flushRecords(RecordFile& file);
+void closeRecordFile(RecordFile& file);
+
+}  // namespace orvanel

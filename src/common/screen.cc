@@ -1,0 +1,85 @@
+#include "common/screen.h"
+
+namespace orvanel {
+
+namespace {
+
+std::string trimmedRow(const Cell* first) {
+  int length = kScreenColumns;
+  while (length > 0 && first[length - 1].byte == ' ') --length;
+  std::string text;
+  text.reserve(static_cast<std::size_t>(length));
+  for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(first[i].byte));
+  return text;
+}
+
+void scrollUp(Screen& screen) {
+  screen.scrolledOff.push_back(trimmedRow(&screen.cells[0]));
+  std::copy(screen.cells.begin() + kScreenColumns, screen.cells.end(), screen.cells.begin());
+  std::fill(screen.cells.end() - kScreenColumns, screen.cells.end(), Cell{' ', screen.colour});
+  if (screen.lowestWritten > 0) --screen.lowestWritten;
+}
+
+void nextRow(Screen& screen) {
+  if (screen.row == kScreenRows) {
+    scrollUp(screen);
+  } else {
+    ++screen.row;
+  }
+  screen.column = 1;
+}
+
+}  // namespace
+
+Cell& cellAt(Screen& screen, int row, int column) {
+  return screen.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
+}
+
+const Cell& cellAt(const Screen& screen, int row, int column) {
+  return screen.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
+}
+
+void clearScreen(Screen& screen) {
+  screen.cells.fill(Cell{' ', screen.colour});
+  screen.row = 1;
+  screen.column = 1;
+  screen.wrapPending = false;
+  screen.lowestWritten = 0;
+}
+
+void moveCursor(Screen& screen, int row, int column) {
+  screen.row = row < 1 ? 1 : (row > kScreenRows ? kScreenRows : row);
+  screen.column = column < 1 ? 1 : (column > kScreenColumns ? kScreenColumns : column);
+  screen.wrapPending = false;
+}
+
+void putByte(Screen& screen, std::uint8_t byte) {
+  if (screen.wrapPending) {
+    nextRow(screen);
+    screen.wrapPending = false;
+  }
+  cellAt(screen, screen.row, screen.column) = Cell{byte, screen.colour};
+  if (screen.row > screen.lowestWritten) screen.lowestWritten = screen.row;
+  if (screen.column == kScreenColumns) {
+    screen.wrapPending = true;
+  } else {
+    ++screen.column;
+  }
+}
+
+void putText(Screen& screen, std::string_view text) {
+  for (char c : text) putByte(screen, static_cast<std::uint8_t>(c));
+}
+
+void lineEnd(Screen& screen) {
+  screen.wrapPending = false;
+  nextRow(screen);
+}
+
+int cursorColumn(const Screen& screen) { return screen.column; }
+
+std::string rowText(const Screen& screen, int row) {
+  return trimmedRow(&cellAt(screen, row, 1));
+}
+
+}  // namespace orvanel

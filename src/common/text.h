@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvanel {
+
+// ASCII letters a to z as A to Z; every other byte unchanged.
+char upperAscii(char c);
+std::string upperAscii(std::string_view text);
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+
+// The text with (column - length / 2) blanks before and after it; a negative
+// count gives no blanks.
+std::string centreText(int column, std::string_view text);
+
+// A count as the console shows it: a blank, the decimal digits, a blank.
+std::string countText(long long count);
+
+// The text padded with blanks on the right, or cut, to width.
+std::string padRight(std::string_view text, std::size_t width);
+// The text right-aligned in blanks to width (never cut).
+std::string padLeft(std::string_view text, std::size_t width);
+
+}  // namespace orvanel

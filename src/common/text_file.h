@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/run_end.h"
+
+namespace orvanel {
+
+// A text file read line by line. A line ends at CR LF, LF alone or CR alone;
+// the line end is not part of the line; a last line without a line end is
+// still a line; a Ctrl-Z byte ends the file. Failures end the run with the
+// fatal error report at the reader's address.
+struct TextReader {
+  int fd = -1;
+  std::string path;
+  Address address;
+  std::vector<char> buffer;
+  std::size_t position = 0;
+  std::size_t filled = 0;
+  bool atEnd = false;
+
+  TextReader() = default;
+  TextReader(TextReader&& other) noexcept;
+  TextReader& operator=(TextReader&& other) noexcept;
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  ~TextReader();
+};
+
+// Opens an existing file (name already resolved) for reading only.
+TextReader openTextReader(const std::string& path, Address address);
+// Reads the next line into line; false when the file holds no further line.
+bool readLine(TextReader& reader, std::string& line);
+// Reads the next line, or ends the run with "Input past end of file".
+void readExpectedLine(TextReader& reader, std::string& line);
+void closeReader(TextReader& reader);
+
+// A text file written line by line, each line ended by CR LF, through a
+// buffer. Failures end the run with the fatal error report.
+struct TextWriter {
+  int fd = -1;
+  std::string path;
+  Address address;
+  std::string buffer;
+
+  TextWriter() = default;
+  TextWriter(TextWriter&& other) noexcept;
+  TextWriter& operator=(TextWriter&& other) noexcept;
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  // Writes what is buffered, ignoring failures: a file left behind by a
+  // failed run keeps what was written so far.
+  ~TextWriter();
+};
+
+// Creates the file (name already resolved), or empties it if it exists.
+TextWriter createTextWriter(const std::string& path, Address address);
+// Wraps an open descriptor; the writer owns it from now on.
+TextWriter adoptTextWriter(int fd, const std::string& path, Address address);
+void writeLine(TextWriter& writer, std::string_view text);
+void flushWriter(TextWriter& writer);
+// Flushes and forces the file's contents to the disk.
+void syncWriter(TextWriter& writer);
+void closeWriter(TextWriter& writer);
+
+// Writes all of data to fd, retrying on interruption; returns 0 or errno.
+int writeAll(int fd, const char* data, std::size_t size);
+
+}  // namespace orvanel

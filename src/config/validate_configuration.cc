@@ -1,0 +1,153 @@
+#include "config/validate_configuration.h"
+
+#include <optional>
+
+#include "common/file_names.h"
+#include "common/text.h"
+#include "config/network_definitions.h"
+#include "run/leading_lines.h"
+#include "run/progress.h"
+#include "run/reports.h"
+
+namespace orvanel {
+
+namespace {
+
+constexpr std::size_t kBottomLineMaximum = 70;
+constexpr std::size_t kNetLineMaximum = 78;
+
+enum class Key {
+  kNetworkDescription,
+  kNetworkRange,
+  kForum,
+  kInput,
+  kOutput,
+  kSort,
+  kNumberColumn,
+  kBottomLine,
+  kNetLine,
+  kColour,
+};
+
+struct KeyEntry {
+  std::string_view text;
+  Key key;
+  std::string Settings::*colour;
+};
+
+const KeyEntry kKeys[] = {
+    {"NDESC=", Key::kNetworkDescription, nullptr},
+    {"NETCONF=", Key::kNetworkRange, nullptr},
+    {"CONF=", Key::kForum, nullptr},
+    {"INPUT=", Key::kInput, nullptr},
+    {"OUTPUT=", Key::kOutput, nullptr},
+    {"SORT=", Key::kSort, nullptr},
+    {"NUMCOL=", Key::kNumberColumn, nullptr},
+    {"BLINE=", Key::kBottomLine, nullptr},
+    {"NETLINE=", Key::kNetLine, nullptr},
+    {"XCNF=", Key::kColour, &Settings::XCNF},
+    {"XTYP=", Key::kColour, &Settings::XTYP},
+    {"XCFN=", Key::kColour, &Settings::XCFN},
+    {"XHDB=", Key::kColour, &Settings::XHDB},
+    {"XBBS=", Key::kColour, &Settings::XBBS},
+    {"XNET=", Key::kColour, &Settings::XNET},
+    {"XBBG=", Key::kColour, &Settings::XBBG},
+    {"XMRE=", Key::kColour, &Settings::XMRE},
+};
+
+const KeyEntry* findKey(const std::string& line) {
+  for (const KeyEntry& entry : kKeys) {
+    if (line.size() >= entry.text.size() &&
+        upperAscii(std::string_view(line).substr(0, entry.text.size())) == entry.text) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+void rejectWith(Run& run, const std::string& line, std::string_view message) {
+  reportConfigError(run, line, {message}, EmptyLine::kNone);
+}
+
+void handleEntry(Run& run, const std::string& line) {
+  const KeyEntry* entry = findKey(line);
+  if (entry == nullptr) reportInvalidEntry(run, line);
+  std::string value = line.substr(entry->text.size());
+  Settings& settings = run.settings;
+  switch (entry->key) {
+    case Key::kNetworkDescription:
+      addNetworkDefinition(run, line);
+      break;
+    case Key::kNetworkRange:
+      addRangeDefinition(run, line);
+      break;
+    case Key::kForum:
+      addConfiguredForum(run, line);
+      break;
+    case Key::kInput:
+      settings.inputFile = value;
+      break;
+    case Key::kOutput:
+      settings.outputFile = value;
+      break;
+    case Key::kSort:
+      if (value != "A" && value != "N") reportInvalidEntry(run, line);
+      settings.sortOrder = value;
+      break;
+    case Key::kNumberColumn:
+      if (value != "LEFT" && value != "RIGHT") {
+        rejectWith(run, line, " Valid Entries = LEFT or RIGHT ");
+      }
+      settings.numberColumn = value;
+      break;
+    case Key::kBottomLine:
+      if (value.size() > kBottomLineMaximum) {
+        rejectWith(run, line, " Too Long! Maximum = 70 Characters ");
+      }
+      settings.bottomLine = value;
+      break;
+    case Key::kNetLine:
+      if (value.size() > kNetLineMaximum) {
+        rejectWith(run, line, " Too Long! Maximum = 78 Characters ");
+      }
+      settings.netLine = value;
+      break;
+    case Key::kColour:
+      if (!isValidColourCode(value)) rejectWith(run, line, " Invalid Color Codes... ");
+      settings.*(entry->colour) = value;
+      break;
+  }
+}
+
+void checkRequiredKeys(Run& run) {
+  const Settings& settings = run.settings;
+  if (!settings.sortOrder) reportMissingEntry(run, "'SORT=' Entry Missing!");
+  if (!settings.numberColumn) reportMissingEntry(run, "'NUMCOL=' Entry Missing!");
+  if (!settings.inputFile) reportMissingEntry(run, "'INPUT=' Entry Missing!");
+  if (!settings.outputFile) reportMissingEntry(run, "'OUTPUT=' Entry Missing!");
+}
+
+}  // namespace
+
+bool isValidColourCode(std::string_view value) {
+  return value.size() == 4 && value[0] == '@' && value[1] == 'X' &&
+         static_cast<unsigned char>(value[3]) <= static_cast<unsigned char>('F');
+}
+
+void validateConfiguration(Run& run, const std::string& configurationFile) {
+  constexpr Address kForumLinesFile{phase::kValidation, 0x10};
+  constexpr Address kConfigurationFile{phase::kValidation, 0x20};
+  CursorPosition progress = beginProgress(run.console, "Validating Configuration File : ");
+  run.forumLines = createTextWriter(resolveFileName("TEMPHOLD"), kForumLinesFile);
+  TextReader reader = openTextReader(resolveFileName(configurationFile), kConfigurationFile);
+  // Comment lines among the leading lines are passed over as the first
+  // reading passes over them, so both readings agree on the leading lines.
+  skipLeadingLines(reader);
+  std::string line;
+  while (readLine(reader, line)) handleEntry(run, line);
+  closeReader(reader);
+  endProgress(run.console, progress);
+  checkRequiredKeys(run);
+}
+
+}  // namespace orvanel

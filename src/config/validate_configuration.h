@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "run/run_state.h"
+
+namespace orvanel {
+
+// The validation pass: creates TEMPHOLD (left open in run.forumLines), reads
+// every entry line into the settings and tables, and checks the required keys.
+// Ends the run at the first rejected line or missing key.
+void validateConfiguration(Run& run, const std::string& configurationFile);
+
+// The colour rule: four characters, "@X", and a fourth character whose code is
+// not above that of "F". The third character is not examined.
+bool isValidColourCode(std::string_view value);
+
+}  // namespace orvanel

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "run/run_state.h"
+
+namespace orvanel {
+
+// Writes the display file: for each network, its pages. Leaves the display
+// file and THOLD open for the closing sequence.
+void writeListing(Run& run);
+
+}  // namespace orvanel

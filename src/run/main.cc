@@ -1,0 +1,28 @@
+#include <iostream>
+#include <string>
+
+#include "common/console.h"
+#include "run/run_main.h"
+#include "run/screens.h"
+
+int main(int argc, char** argv) {
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  if (commandLine == "--help" || commandLine == "-h") {
+    std::cout << "Usage: orvanel CONFIGURATION-FILE\n"
+                 "Writes the board's forum listing (the display file named by OUTPUT=)\n"
+                 "from the conference file named by INPUT= and the networks of the\n"
+                 "configuration file. Work files are kept in the current directory.\n";
+    return 0;
+  }
+  if (commandLine == "--version") {
+    std::cout << "orvanel " << orvanel::kVersion << "\n";
+    return 0;
+  }
+  orvanel::Console console;
+  orvanel::openConsole(console);
+  return orvanel::runMain(commandLine, console);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/colour.h"
+#include "common/console.h"
+
+namespace orvanel {
+
+// Writes the label in 7 on 0 and returns where the cursor stands after it.
+CursorPosition beginProgress(Console& console, std::string_view label);
+// Writes " count " at the position in the colour, then returns to 7 on 0.
+// The previous count is not erased.
+void showProgress(Console& console, CursorPosition position, std::int64_t count, Colour colour);
+// Writes the end word at the position and ends the line.
+void endProgress(Console& console, CursorPosition position, std::string_view word = "COMPLETE",
+                 Colour colour = kCompleteColour);
+
+}  // namespace orvanel

@@ -1,0 +1,97 @@
+#include "run/run_main.h"
+
+#include <new>
+
+#include "common/file_names.h"
+#include "common/terminal.h"
+#include "common/text.h"
+#include "config/validate_configuration.h"
+#include "forums/build_forum_lines.h"
+#include "forums/extract_names.h"
+#include "forums/sort_forums.h"
+#include "listing/display_file.h"
+#include "listing/write_listing.h"
+#include "run/leading_lines.h"
+#include "run/reports.h"
+#include "run/run_state.h"
+#include "run/screens.h"
+
+namespace orvanel {
+
+namespace {
+
+constexpr std::uint16_t kOutOfMemoryOperation = 0x00FF;
+
+void runSequence(Run& run, const std::string& commandLine, std::uint16_t& currentPhase) {
+  Console& console = run.console;
+  std::string name = configurationName(commandLine);
+  if (name.empty()) {
+    consoleBell(console);
+    consoleWriteLine(console, "CONFIGURATION FILE REQUIRED!!!");
+    consoleBell(console);
+    endRun(0);
+  }
+  consoleClear(console);
+  readLeadingLines(run, name);
+  run.settings.bottomLine = "R = Restricted";
+  run.settings.listTitle = run.settings.boardName + " Forum List (By Network)";
+  showStartScreen(console);
+  removeWorkFiles();
+  showRule(console);
+
+  currentPhase = phase::kValidation;
+  validateConfiguration(run, name);
+  currentPhase = phase::kExtraction;
+  std::int64_t nameCount = extractNames(run, *run.settings.inputFile);
+  currentPhase = phase::kForumRecords;
+  buildForumLines(run, nameCount);
+  currentPhase = phase::kSorting;
+  sortForums(run, *run.settings.sortOrder, run.forumCount);
+  currentPhase = phase::kListing;
+  writeListing(run);
+
+  currentPhase = phase::kClosing;
+  showClosingScreen(console);
+  commitDisplayFile(run);
+  closeAllFiles(run);
+  removeWorkFiles();
+}
+
+int endOfRun(Run& run, const RunEnd& end) {
+  Console& console = run.console;
+  console.interruptsArmed = false;
+  int exitCode = end.exitCode;
+  if (end.fatal) {
+    reportFatalError(run, end);
+    if (pendingInterrupt() != 0) exitCode = 128 + pendingInterrupt();
+  }
+  closeAllFiles(run);
+  consoleFinish(console, exitCode > 128 && exitCode < 255);
+  return exitCode;
+}
+
+}  // namespace
+
+std::string configurationName(const std::string& commandLine) {
+  std::size_t start = commandLine.find_first_not_of(' ');
+  if (start == std::string::npos) return {};
+  return upperAscii(std::string_view(commandLine).substr(start));
+}
+
+int runMain(const std::string& commandLine, Console& console) {
+  Run run(console);
+  std::uint16_t currentPhase = phase::kRunControl;
+  try {
+    try {
+      runSequence(run, commandLine, currentPhase);
+    } catch (const std::bad_alloc&) {
+      failFatal("Out of memory", Address{currentPhase, kOutOfMemoryOperation});
+    }
+  } catch (const RunEnd& end) {
+    return endOfRun(run, end);
+  }
+  consoleFinish(console, false);
+  return 0;
+}
+
+}  // namespace orvanel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/console.h"
+#include "common/record_file.h"
+#include "common/text_file.h"
+#include "config/network_table.h"
+#include "config/settings.h"
+
+namespace orvanel {
+
+// Everything a run holds: its console, settings, tables, forum count and the
+// files that stay open from one phase to another. runMain owns it; the phases
+// take it by reference.
+struct Run {
+  Console& console;
+  Settings settings;
+  NetworkTable networks;
+  RangeTable ranges;
+  std::int64_t forumCount = 0;
+
+  TextWriter forumLines;  // TEMPHOLD: validation to the end of forum record building
+  RecordFile names;       // TEMP: end of extraction to the end of forum record building
+  RecordFile forumTable;  // THOLD, read by the listing
+  TextWriter display;     // the listing being written
+  std::string displayTemporary;  // new display file, renamed over the old at the close
+  std::string displayTarget;
+
+  explicit Run(Console& c) : console(c) {}
+};
+
+// Closes every file the run holds open, keeping what was written so far.
+void closeAllFiles(Run& run);
+
+}  // namespace orvanel

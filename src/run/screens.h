@@ -1,0 +1,16 @@
+#pragma once
+
+#include "common/console.h"
+
+namespace orvanel {
+
+constexpr const char* kVersion = "1.0";
+constexpr const char* kReleaseDate = "10/02/93";
+
+// Clears the screen and writes the title and version lines.
+void showStartScreen(Console& console);
+// The rule under the start-up screen and the empty line after it.
+void showRule(Console& console);
+void showClosingScreen(Console& console);
+
+}  // namespace orvanel

@@ -1,0 +1,127 @@
+#include "tests/support/test_support.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "run/run_main.h"
+
+namespace orvanel::testing {
+
+namespace {
+
+void removeTree(const std::string& path) {
+  std::string command = "rm -rf -- '" + path + "'";
+  if (std::system(command.c_str()) != 0) {
+    // Leaving a scratch directory behind is harmless.
+  }
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir() {
+  char cwd[4096];
+  if (::getcwd(cwd, sizeof cwd) != nullptr) previous = cwd;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvanel-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path = buffer.data();
+  if (::chdir(path.c_str()) != 0) throw std::runtime_error("chdir failed");
+}
+
+ScratchDir::~ScratchDir() {
+  if (!previous.empty() && ::chdir(previous.c_str()) != 0) {
+    // Nothing better to do in a destructor.
+  }
+  removeTree(path);
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+bool pathExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string conferenceFile(const std::vector<std::string>& names) {
+  std::string bytes;
+  for (const std::string& name : names) {
+    std::string record(213, '\x7F');
+    for (std::size_t i = 0; i < 14; ++i) record[i] = i < name.size() ? name[i] : '\0';
+    bytes += record;
+  }
+  return bytes;
+}
+
+std::string configLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+CapturedRun runCaptured(const std::string& commandLine) {
+  CapturedRun result;
+  result.console = std::make_unique<Console>();
+  openCaptureConsole(*result.console, &result.output);
+  result.exitCode = runMain(commandLine, *result.console);
+  return result;
+}
+
+ProgramResult runProgram(const std::vector<std::string>& arguments, const std::string& directory) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pipeFds[1], 1);
+    ::dup2(pipeFds[1], 2);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    int devnull = ::open("/dev/null", O_RDONLY);
+    if (devnull >= 0) ::dup2(devnull, 0);
+    if (::chdir(directory.c_str()) != 0) ::_exit(120);
+    std::vector<char*> argv;
+    std::string program = programPath();
+    argv.push_back(program.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(121);
+  }
+  ::close(pipeFds[1]);
+  ProgramResult result;
+  char buffer[65536];
+  ssize_t got;
+  while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+    result.output.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  return result;
+}
+
+std::string programPath() { return ORVANEL_BINARY; }
+std::string sourceDir() { return ORVANEL_SOURCE_DIR; }
+
+}  // namespace orvanel::testing

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+
+namespace orvanel::testing {
+
+// A fresh directory that is the current directory while the object lives.
+struct ScratchDir {
+  std::string path;
+  std::string previous;
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+};
+
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+bool pathExists(const std::string& path);
+
+// A conference file: one 213-byte record per name, the name in the first 14
+// bytes (NUL-padded), the rest filled with a marker byte.
+std::string conferenceFile(const std::vector<std::string>& names);
+
+// A configuration file from its lines, each ended by CR LF.
+std::string configLines(const std::vector<std::string>& lines);
+
+// A run of runMain in this process, with the console kept in memory.
+struct CapturedRun {
+  int exitCode = 0;
+  std::string output;  // what the plain transcript wrote
+  std::unique_ptr<Console> console;
+};
+CapturedRun runCaptured(const std::string& commandLine);
+
+// The orvanel program run as a child in directory, output not a terminal.
+struct ProgramResult {
+  int exitCode = 0;
+  std::string output;
+};
+ProgramResult runProgram(const std::vector<std::string>& arguments, const std::string& directory);
+
+std::string programPath();
+std::string sourceDir();
+
+}  // namespace orvanel::testing
