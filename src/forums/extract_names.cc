@@ -1,7 +1,39 @@
 #include "forums/extract_names.h"
 
+#include "common/file_names.h"
+#include "forums/work_records.h"
+#include "run/progress.h"
+
 namespace orvanel {
 
-std::int64_t extractNames(Run&, const std::string&) { return 0; }
+std::int64_t extractNames(Run& run, const std::string& inputFile) {
+  constexpr Address kNamesFile{phase::kExtraction, 0x10};
+  constexpr Address kConferenceFile{phase::kExtraction, 0x20};
+  constexpr Address kNamesReopened{phase::kExtraction, 0x30};
+  CursorPosition progress = beginProgress(run.console, "Extracting Forum Names        : ");
+  std::string namesPath = resolveFileName("TEMP");
+  RecordFile names =
+      openRecordFile(namesPath, kNameRecordLength, RecordAccess::kReadWrite, kNamesFile);
+  // The board may hold the file open and write it meanwhile: it is only ever
+  // read, never locked, and its length is taken once. Records cut short
+  // because it shrank read as NUL.
+  RecordFile conferences = openRecordFile(resolveFileName(inputFile), kConferenceRecordLength,
+                                          RecordAccess::kReadOnlyCreate, kConferenceFile);
+  std::int64_t records = recordCount(conferences);
+  std::int64_t nameCount = 0;
+  ConferenceRecord record;
+  for (std::int64_t r = 1; r <= records; ++r) {
+    readRecord(conferences, r, record.data());
+    NameRecord name = makeNameRecord(record);
+    ++nameCount;
+    writeRecord(names, nameCount, name.data());
+    showProgress(run.console, progress, nameCount, kCountColour);
+  }
+  closeRecordFile(names);
+  closeRecordFile(conferences);
+  run.names = openRecordFile(namesPath, kNameRecordLength, RecordAccess::kReadOnly, kNamesReopened);
+  endProgress(run.console, progress);
+  return nameCount;
+}
 
 }  // namespace orvanel

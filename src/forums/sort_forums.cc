@@ -1,7 +1,81 @@
 #include "forums/sort_forums.h"
 
+#include <vector>
+
+#include "common/file_names.h"
+#include "forums/sort_order.h"
+#include "forums/work_records.h"
+#include "run/progress.h"
+
 namespace orvanel {
 
-void sortForums(Run&, const std::string&, std::int64_t) {}
+namespace {
+
+constexpr Address kSortInput{phase::kSorting, 0x10};
+constexpr Address kSortOutput{phase::kSorting, 0x20};
+constexpr Address kNumberFirstSource{phase::kSorting, 0x30};
+constexpr Address kNumberFirstFile{phase::kSorting, 0x40};
+constexpr Address kNumberFirstSortInput{phase::kSorting, 0x50};
+constexpr Address kNumberFirstSortOutput{phase::kSorting, 0x60};
+constexpr Address kNumberFirstSorted{phase::kSorting, 0x70};
+constexpr Address kSortedWritten{phase::kSorting, 0x80};
+constexpr Address kSortedFile{phase::kSorting, 0x90};
+constexpr Address kForumTableFile{phase::kSorting, 0xA0};
+
+// Writes the lines of the source file, sorted, to the target file (which may
+// be the source). No file is open while the lines are sorted.
+void sortFile(const std::string& source, const std::string& target, Address inputAddress,
+              Address outputAddress) {
+  std::vector<std::string> lines;
+  TextReader reader = openTextReader(source, inputAddress);
+  std::string line;
+  while (readLine(reader, line)) lines.push_back(line);
+  closeReader(reader);
+  sortLines(lines);
+  TextWriter writer = createTextWriter(target, outputAddress);
+  for (const std::string& sorted : lines) writeLine(writer, sorted);
+  closeWriter(writer);
+}
+
+// Writes each line of the source file, transformed, to the target file.
+void transformFile(const std::string& source, const std::string& target,
+                   std::string (*transform)(std::string_view), Address inputAddress,
+                   Address outputAddress) {
+  TextWriter writer = createTextWriter(target, outputAddress);
+  TextReader reader = openTextReader(source, inputAddress);
+  std::string line;
+  while (readLine(reader, line)) writeLine(writer, transform(line));
+  closeWriter(writer);
+  closeReader(reader);
+}
+
+}  // namespace
+
+void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount) {
+  CursorPosition progress = beginProgress(run.console, "Sorting Forum Records         : ");
+  std::string forumLines = resolveFileName("TEMPHOLD");
+  if (sortOrder == "A") {
+    sortFile(forumLines, resolveFileName("TEMPX"), kSortInput, kSortOutput);
+  } else {
+    std::string numberFirst = resolveFileName("CONFSEQ");
+    transformFile(forumLines, numberFirst, toNumberFirst, kNumberFirstSource, kNumberFirstFile);
+    sortFile(numberFirst, numberFirst, kNumberFirstSortInput, kNumberFirstSortOutput);
+    transformFile(numberFirst, resolveFileName("TEMPX"), fromNumberFirst, kNumberFirstSorted,
+                  kSortedWritten);
+  }
+
+  TextReader sorted = openTextReader(resolveFileName("TEMPX"), kSortedFile);
+  run.forumTable = openRecordFile(resolveFileName("THOLD"), kForumRecordLength,
+                                  RecordAccess::kReadWrite, kForumTableFile);
+  std::string line;
+  for (std::int64_t k = 1; k <= forumCount; ++k) {
+    readExpectedLine(sorted, line);
+    ForumRecord record = parseForumLine(line);
+    writeRecord(run.forumTable, k, record.data());
+  }
+  closeReader(sorted);
+  closeRecordFile(run.forumTable);
+  endProgress(run.console, progress);
+}
 
 }  // namespace orvanel
