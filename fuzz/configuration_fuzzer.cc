@@ -1,0 +1,98 @@
+// Any bytes as a configuration file, through the first reading and the
+// validation pass. The pass touches no file but the configuration file and
+// TEMPHOLD, so the fuzzer cannot make it write elsewhere.
+
+#include <cstdint>
+#include <string>
+
+#include "common/console.h"
+#include "common/file_names.h"
+#include "common/run_end.h"
+#include "config/validate_configuration.h"
+#include "fuzz/fuzz_support.h"
+#include "run/leading_lines.h"
+#include "run/run_state.h"
+#include "run/screens.h"
+
+namespace orvanel::fuzz {
+namespace {
+
+bool isTypeLetter(char c) {
+  return c == 'P' || c == 'R' || c == 'S';
+}
+
+// What a run holds after the pass, whether or not it ended it: the tables
+// within their capacities and every entry as validation lets it through.
+void checkTables(const Run& run) {
+  FUZZ_CHECK(run.networks.size() <= kNetworkCapacity);
+  FUZZ_CHECK(run.ranges.size() <= kRangeCapacity);
+  for (const NetworkEntry& network : run.networks) {
+    FUZZ_CHECK(network.description.size() >= 2 && network.description.size() <= 17);
+  }
+  for (const RangeEntry& range : run.ranges) {
+    FUZZ_CHECK(range.lowBound >= 0 && range.lowBound <= range.highBound);
+    FUZZ_CHECK(isTypeLetter(range.typeLetter));
+  }
+}
+
+void checkAccepted(const Run& run) {
+  const Settings& settings = run.settings;
+  FUZZ_CHECK(settings.sortOrder && (*settings.sortOrder == "A" || *settings.sortOrder == "N"));
+  FUZZ_CHECK(settings.numberColumn &&
+             (*settings.numberColumn == "LEFT" || *settings.numberColumn == "RIGHT"));
+  FUZZ_CHECK(settings.inputFile && settings.outputFile);
+  FUZZ_CHECK(settings.bottomLine.size() <= 70);
+  FUZZ_CHECK(settings.netLine.size() <= 78);
+  for (const std::string* code : {&settings.XCNF, &settings.XTYP, &settings.XCFN, &settings.XHDB,
+                                  &settings.XBBS, &settings.XNET, &settings.XBBG, &settings.XMRE}) {
+    FUZZ_CHECK(isValidColourCode(*code));
+  }
+}
+
+// One forum line per configured forum, each ended by CR LF.
+void checkForumLines(const Run& run) {
+  std::string lines = readBytes("TEMPHOLD");
+  std::int64_t ends = 0;
+  for (std::size_t at = lines.find("\r\n"); at != std::string::npos;
+       at = lines.find("\r\n", at + 2)) {
+    ++ends;
+  }
+  FUZZ_CHECK(ends == run.forumCount);
+  FUZZ_CHECK(lines.empty() || lines.size() >= 2 && lines.compare(lines.size() - 2, 2, "\r\n") == 0);
+}
+
+}  // namespace
+}  // namespace orvanel::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace orvanel;
+  fuzz::enterScratchDirectory();
+  removeWorkFiles();
+  fuzz::writeBytes("BOARD.CFG", data, size);
+
+  Console console;
+  std::string transcript;
+  openCaptureConsole(console, &transcript);
+  Run run(console);
+  bool accepted = false;
+  try {
+    consoleClear(console);
+    readLeadingLines(run, "BOARD.CFG");
+    showStartScreen(console);
+    showRule(console);
+    validateConfiguration(run, "BOARD.CFG");
+    accepted = true;
+  } catch (const RunEnd& end) {
+    // Validation rejects with a report and exit code 0; nothing in it may
+    // fail as a fatal error on a readable file.
+    FUZZ_CHECK(!end.fatal);
+    FUZZ_CHECK(end.exitCode == 0);
+  }
+  fuzz::checkTables(run);
+  if (accepted) fuzz::checkAccepted(run);
+  closeAllFiles(run);
+  fuzz::checkForumLines(run);
+  consoleFinish(console, false);
+  FUZZ_CHECK(!transcript.empty());
+  return 0;
+}
