@@ -30,7 +30,13 @@ std::string centreText(int column, std::string_view text) {
   return result;
 }
 
-std::string countText(long long count) { return " " + std::to_string(count) + " "; }
+std::string countText(long long count) {
+  // Built in place: GCC 12 at -O3 warns falsely on the operator+ chain.
+  std::string text(1, ' ');
+  text += std::to_string(count);
+  text += ' ';
+  return text;
+}
 
 std::string padRight(std::string_view text, std::size_t width) {
   std::string result(text.substr(0, width));
