@@ -1,0 +1,90 @@
+// The phases that dominate a run, one at a time, on the generated board.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+
+#include "bench_support.h"
+#include "common/run_end.h"
+#include "forums/build_forum_lines.h"
+#include "listing/write_listing.h"
+#include "run/run_main.h"
+
+namespace orvanel::bench {
+namespace {
+
+// Every record of TEMP up to the forum limit looked up in the range table.
+void BM_ForumRecordBuilding(benchmark::State& state) {
+  BoardDir dir(benchBoard());
+  PreparedRun prepared;
+  std::string why;
+  std::int64_t considered = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!prepareRun(prepared, Stage::kForumRecords, why)) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    state.ResumeTiming();
+    try {
+      buildForumLines(*prepared.run, prepared.nameCount);
+    } catch (const RunEnd&) {
+      state.SkipWithError("forum record building ended the run");
+      break;
+    }
+    considered += std::min<std::int64_t>(prepared.nameCount, 9999);
+  }
+  state.SetItemsProcessed(considered);
+  state.counters["ranges"] = benchBoard().ranges;
+}
+BENCHMARK(BM_ForumRecordBuilding)->Unit(benchmark::kMillisecond);
+
+// The listing: the forum table read once per network, with both countdowns.
+void BM_ListingScan(benchmark::State& state) {
+  BoardDir dir(benchBoard());
+  PreparedRun prepared;
+  std::string why;
+  std::int64_t reads = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!prepareRun(prepared, Stage::kListing, why)) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    Run& run = *prepared.run;
+    state.ResumeTiming();
+    try {
+      writeListing(run);
+    } catch (const RunEnd&) {
+      state.SkipWithError("the listing ended the run");
+      break;
+    }
+    reads += run.forumCount * static_cast<std::int64_t>(run.networks.size());
+    state.PauseTiming();
+    closeAllFiles(run);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(reads);
+}
+BENCHMARK(BM_ListingScan)->Unit(benchmark::kMillisecond);
+
+// A whole run in this process, on a console kept in memory.
+void BM_WholeRun(benchmark::State& state) {
+  BoardDir dir(benchBoard());
+  for (auto _ : state) {
+    Console console;
+    std::string transcript;
+    openCaptureConsole(console, &transcript);
+    int code = runMain(kConfigurationName, console);
+    if (code != 0) {
+      state.SkipWithError("the run did not complete");
+      break;
+    }
+    benchmark::DoNotOptimize(transcript.data());
+  }
+}
+BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orvanel::bench
