@@ -1,0 +1,124 @@
+#include "forums/build_forum_lines.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+
+namespace orvanel {
+namespace {
+
+using testing::readFile;
+using testing::ScratchDir;
+using testing::writeFile;
+
+// TEMP as extraction leaves it, open for reading, and TEMPHOLD open for
+// writing with the configured forums already in it.
+struct ForumRecords {
+  ScratchDir dir;
+  Console console;
+  std::string out;
+  Run run{console};
+  ForumRecords(const std::vector<std::string>& names, const RangeTable& ranges,
+               const std::vector<std::string>& configured = {}) {
+    openCaptureConsole(console, &out);
+    consoleClear(console);
+    std::string records;
+    for (const std::string& name : names) {
+      std::string record = name.substr(0, 14);
+      record.resize(20, ' ');
+      records += record;
+    }
+    writeFile("TEMP", records);
+    run.names = openRecordFile("TEMP", 20, RecordAccess::kReadOnly, Address{});
+    run.ranges = ranges;
+    run.forumLines = createTextWriter("TEMPHOLD", Address{});
+    for (const std::string& line : configured) writeLine(run.forumLines, line);
+    run.forumCount = static_cast<std::int64_t>(configured.size());
+  }
+  std::string progressRow() const { return rowText(console.screen, 1); }
+};
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+TEST(BuildForumLines, FirstMatchingRangeDecides) {
+  std::vector<std::string> names(80, "Name");
+  names[6] = "Seventh";
+  names[29] = "Thirtieth";
+  names[59] = "Sixtieth";
+  // Bounds 7 to 7, 1.5 to 2.5, overlapping 1 to 50 and 20 to 80.
+  ForumRecords f(
+      names,
+      {{"SEV", 7, 7, 'S'}, {"FRA", 1.5, 2.5, 'R'}, {"ABC", 1, 50, 'P'}, {"DEF", 20, 80, 'R'}});
+  buildForumLines(f.run, 80);
+  std::string lines = readFile("TEMPHOLD");
+  EXPECT_NE(lines.find("SEV-Seventh              S    7\r\n"), std::string::npos);
+  EXPECT_NE(lines.find("FRA-Name                 R    2\r\n"), std::string::npos);
+  EXPECT_NE(lines.find("ABC-Name                      1\r\n"), std::string::npos);
+  EXPECT_NE(lines.find("ABC-Name                      3\r\n"), std::string::npos);
+  EXPECT_NE(lines.find("ABC-Thirtieth                30\r\n"), std::string::npos);
+  EXPECT_NE(lines.find("DEF-Sixtieth             R   60\r\n"), std::string::npos);
+  EXPECT_EQ(lines.find("ABC-Seventh"), std::string::npos);
+  EXPECT_EQ(lines.find("DEF-Thirtieth"), std::string::npos);
+  EXPECT_EQ(f.run.forumCount, 80);
+  EXPECT_EQ(f.progressRow(), "Creating Forum Records        : COMPLETE");
+}
+
+TEST(BuildForumLines, SkipsEmptyNamesAndConferencesOutsideEveryRange) {
+  ForumRecords f({"Chess", std::string(14, ' '), "Go", "Outside", "  Indented"},
+                 {{"ABC", 1, 3, 'P'}, {"ABC", 5, 5, 'P'}}, {"DEF-Configured               12"});
+  buildForumLines(f.run, 5);
+  EXPECT_EQ(readFile("TEMPHOLD"),
+            crlf({"DEF-Configured               12", "ABC-Chess                     1",
+                  "ABC-Go                        3", "ABC-  Indented                5"}));
+  EXPECT_EQ(f.run.forumCount, 4);
+  EXPECT_LT(f.run.forumLines.fd, 0);
+  EXPECT_LT(f.run.names.fd, 0);
+}
+
+TEST(BuildForumLines, NoNamesOrNoRangesLeaveTheConfiguredForums) {
+  struct Case {
+    std::vector<std::string> names;
+    RangeTable ranges;
+  };
+  const Case cases[] = {
+      {{}, {{"ABC", 1, 100, 'P'}}},
+      {{"Chess", "Go"}, {}},
+      {{"Chess", "Go"}, {{"ABC", 3, 100, 'P'}}},
+  };
+  for (const Case& c : cases) {
+    ForumRecords f(c.names, c.ranges, {"DEF-Configured               12"});
+    buildForumLines(f.run, static_cast<std::int64_t>(c.names.size()));
+    EXPECT_EQ(readFile("TEMPHOLD"), crlf({"DEF-Configured               12"}));
+    EXPECT_EQ(f.run.forumCount, 1);
+    EXPECT_EQ(f.progressRow(), "Creating Forum Records        : COMPLETE");
+  }
+}
+
+TEST(BuildForumLines, StopsAtTheForumLimit) {
+  struct Case {
+    std::int64_t names;
+    std::int64_t lines;
+    const char* endWord;
+    Colour colour;
+  };
+  for (Case c : {Case{9999, 9999, "COMPLETE", kCompleteColour},
+                 Case{10000, 9999, "MAXIMUM FORUMS REACHED", kLimitColour},
+                 Case{10002, 9999, "MAXIMUM FORUMS REACHED", kLimitColour}}) {
+    ForumRecords f(std::vector<std::string>(static_cast<std::size_t>(c.names), "Forum"),
+                   {{"ABC", 0, 20000, 'P'}}, {"DEF-Configured               12"});
+    buildForumLines(f.run, c.names);
+    EXPECT_EQ(f.run.forumCount, c.lines + 1) << c.names;
+    std::string lines = readFile("TEMPHOLD");
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.lines + 1) * 33) << c.names;
+    EXPECT_EQ(lines.substr(lines.size() - 33), "ABC-Forum                  9999\r\n");
+    EXPECT_EQ(f.progressRow(), std::string("Creating Forum Records        : ") + c.endWord);
+    EXPECT_EQ(cellAt(f.console.screen, 1, 33).colour, c.colour) << c.names;
+  }
+}
+
+}  // namespace
+}  // namespace orvanel
