@@ -1,13 +1,82 @@
 #include "forums/work_records.h"
 
+#include "common/text.h"
+
 namespace orvanel {
 
-NameRecord makeNameRecord(const ConferenceRecord&) { return NameRecord{}; }
-std::string formatForumLine(std::string_view, std::string_view, char, std::string_view) {
-  return {};
+namespace {
+
+constexpr std::size_t kNameFieldWidth = 20;
+constexpr std::size_t kNumberWidth = 4;
+// The fixed columns of a forum line with a three-character network id.
+constexpr std::size_t kLeadingWidth = 27;
+constexpr std::size_t kLineNameOffset = 4;
+constexpr std::size_t kLineNameLength = 12;
+constexpr std::size_t kLineTypeOffset = 25;
+constexpr std::size_t kLineNumberOffset = 27;
+
+// A NUL would show as nothing; the other three would end or cut a line of the
+// text work files the name is copied into.
+bool becomesBlank(char c) {
+  return c == '\0' || c == '\n' || c == '\r' || c == '\x1a';
 }
-std::string toNumberFirst(std::string_view line) { return std::string(line); }
-std::string fromNumberFirst(std::string_view line) { return std::string(line); }
-ForumRecord parseForumLine(std::string_view) { return ForumRecord{}; }
+
+// Copies length bytes of line from offset into the record; bytes beyond the
+// end of the line are blanks.
+void copyColumns(ForumRecord& record, std::size_t to, std::string_view line, std::size_t from,
+                 std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    record[to + i] = from + i < line.size() ? line[from + i] : ' ';
+  }
+}
+
+}  // namespace
+
+NameRecord makeNameRecord(const ConferenceRecord& record) {
+  NameRecord name;
+  name.fill(' ');
+  for (std::size_t i = 0; i < kConferenceNameLength; ++i) {
+    name[i] = becomesBlank(record[i]) ? ' ' : record[i];
+  }
+  return name;
+}
+
+std::string formatForumLine(std::string_view networkId, std::string_view name, char typeLetter,
+                            std::string_view numberText) {
+  std::string line(networkId);
+  line += '-';
+  line += padRight(name, kNameFieldWidth);
+  line += ' ';
+  line += typeLetter == 'P' ? ' ' : typeLetter;
+  line += ' ';
+  line += padLeft(numberText, kNumberWidth);
+  return line;
+}
+
+std::string toNumberFirst(std::string_view line) {
+  std::string_view lastFour =
+      line.size() < kNumberWidth ? line : line.substr(line.size() - kNumberWidth);
+  std::string result(lastFour);
+  result += line.substr(0, kLeadingWidth);
+  return result;
+}
+
+std::string fromNumberFirst(std::string_view line) {
+  std::string result(line.size() > kNumberWidth ? line.substr(kNumberWidth) : std::string_view());
+  result += line.substr(0, kNumberWidth);
+  return result;
+}
+
+ForumRecord parseForumLine(std::string_view line) {
+  namespace f = forum_record;
+  ForumRecord record;
+  record.fill('\0');
+  copyColumns(record, f::kIdOffset, line, 0, f::kIdLength);
+  copyColumns(record, f::kNameOffset, line, kLineNameOffset, kLineNameLength);
+  record[f::kNameOffset + kLineNameLength] = ' ';
+  copyColumns(record, f::kTypeOffset, line, kLineTypeOffset, 1);
+  copyColumns(record, f::kNumberOffset, line, kLineNumberOffset, f::kNumberLength);
+  return record;
+}
 
 }  // namespace orvanel
