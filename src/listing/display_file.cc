@@ -1,7 +1,154 @@
 #include "listing/display_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "common/file_names.h"
+#include "common/text.h"
+#include "common/text_file.h"
+
 namespace orvanel {
 
-void commitDisplayFile(Run&) {}
+namespace {
+
+constexpr Address kListingFile{phase::kListing, 0x10};
+constexpr Address kRejectedName{phase::kListing, 0x30};
+constexpr Address kFollowLink{phase::kListing, 0x31};
+constexpr Address kTargetState{phase::kListing, 0x32};
+constexpr Address kKeepMode{phase::kListing, 0x33};
+constexpr Address kCommitFile{phase::kClosing, 0x10};
+constexpr Address kRename{phase::kClosing, 0x16};
+constexpr Address kDirectorySync{phase::kClosing, 0x17};
+
+constexpr int kMaxLinkHops = 40;
+
+// The directory part of path with its trailing "/", or "" for the current
+// directory.
+std::string directoryOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string baseOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool inCurrentDirectory(const std::string& path) {
+  std::string directory = directoryOf(path);
+  return directory.empty() || sameFile(directory, ".");
+}
+
+// True when writing path would overwrite the conference file or a work file.
+// A work file that does not exist yet is known by its name in the current
+// directory.
+bool isProtected(const std::string& path, const std::string& conferenceFile) {
+  if (!conferenceFile.empty() && sameFile(path, conferenceFile)) return true;
+  bool here = inCurrentDirectory(path);
+  for (const char* work : kWorkFiles) {
+    if (sameFile(path, resolveFileName(work))) return true;
+    if (here && equalIgnoringCase(baseOf(path), work)) return true;
+  }
+  return false;
+}
+
+// The file that path stands for once every link on the way is followed.
+std::string followLinks(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0;; ++hops) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    if (hops == kMaxLinkHops) failSystem(ELOOP, path, kFollowLink);
+    std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 2);
+    ssize_t got = ::readlink(current.c_str(), buffer.data(), buffer.size());
+    if (got < 0) failSystem(errno, path, kFollowLink);
+    std::string target(buffer.data(), static_cast<std::size_t>(got));
+    current = !target.empty() && target.front() == '/' ? target : directoryOf(current) + target;
+  }
+}
+
+int openDirectly(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) failSystem(errno, path, kListingFile + fileop::kOpen);
+  return fd;
+}
+
+// Creates a new file beside target that no other program has open; the
+// umask applies to its permissions.
+int createTemporary(const std::string& target, std::string& temporary) {
+  std::string stem = directoryOf(target) + ".orvanel-" + std::to_string(::getpid()) + "-";
+  for (int n = 0;; ++n) {
+    temporary = stem + std::to_string(n) + ".new";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    // A name taken by a file another run left behind: take the next one.
+    if (errno == EEXIST || errno == EINTR) continue;
+    failSystem(errno, target, kListingFile + fileop::kOpen);
+  }
+}
+
+void syncDirectory(const std::string& target) {
+  std::string directory = directoryOf(target);
+  int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A directory that cannot be opened cannot be synced; the rename stands.
+  if (fd < 0) return;
+  int result = ::fsync(fd);
+  int error = errno;
+  ::close(fd);
+  if (result != 0 && error != EINVAL && error != EROFS) failSystem(error, target, kDirectorySync);
+}
+
+}  // namespace
+
+void openDisplayFile(Run& run) {
+  std::string named = resolveFileName(run.settings.outputFile.value_or(""));
+  if (named.empty()) failSystem(ENOENT, named, kListingFile + fileop::kOpen);
+  std::string conferenceFile = resolveFileName(run.settings.inputFile.value_or(""));
+  std::string target = followLinks(named);
+  if (isProtected(named, conferenceFile) || isProtected(target, conferenceFile)) {
+    failFatal(kAccessText, kRejectedName);
+  }
+
+  struct stat info {};
+  bool replacing = ::stat(target.c_str(), &info) == 0;
+  if (!replacing && errno != ENOENT) failSystem(errno, target, kTargetState);
+  if (replacing && S_ISDIR(info.st_mode)) failSystem(EISDIR, target, kListingFile + fileop::kOpen);
+  run.displayTarget = target;
+  if (replacing && !S_ISREG(info.st_mode)) {
+    // A device or a FIFO cannot be replaced; it takes the listing as it comes.
+    run.display = adoptTextWriter(openDirectly(target), target, kListingFile);
+    return;
+  }
+
+  std::string temporary;
+  int fd = createTemporary(target, temporary);
+  run.displayTemporary = temporary;
+  run.display = adoptTextWriter(fd, target, kListingFile);
+  if (replacing && ::fchmod(fd, info.st_mode & 07777) != 0) failSystem(errno, target, kKeepMode);
+}
+
+void commitDisplayFile(Run& run) {
+  if (run.display.fd < 0) return;
+  run.display.address = kCommitFile;
+  if (run.displayTemporary.empty()) {
+    closeWriter(run.display);
+    return;
+  }
+  syncWriter(run.display);
+  closeWriter(run.display);
+  if (::rename(run.displayTemporary.c_str(), run.displayTarget.c_str()) != 0) {
+    failSystem(errno, run.displayTarget, kRename);
+  }
+  run.displayTemporary.clear();
+  syncDirectory(run.displayTarget);
+}
 
 }  // namespace orvanel

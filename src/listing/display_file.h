@@ -4,7 +4,18 @@
 
 namespace orvanel {
 
-// Puts the completed listing in place of the display file (closing sequence).
+// Opens run.display for the listing of OUTPUT=. A regular file (or a name
+// that does not exist yet) is written as a new temporary file beside it,
+// which only commitDisplayFile puts in its place; any other way out of the
+// run removes it and leaves the old display file as it was. A device or FIFO
+// is written directly. A link is followed: its target is replaced, not the
+// link. When OUTPUT= names the conference file or a work file the run ends
+// with "Path/File access error" before anything is written.
+void openDisplayFile(Run& run);
+
+// Puts the completed listing in place of the display file (closing
+// sequence): flushes and syncs it, renames it over the old one and syncs the
+// directory. Does nothing when no display file was opened.
 void commitDisplayFile(Run& run);
 
 }  // namespace orvanel

@@ -1,0 +1,95 @@
+#include "listing/page_format.h"
+
+#include "common/text.h"
+
+namespace orvanel {
+
+namespace {
+
+constexpr char kTopLeft = static_cast<char>(201);
+constexpr char kHorizontal = static_cast<char>(205);
+constexpr char kTopRight = static_cast<char>(187);
+constexpr char kVertical = static_cast<char>(186);
+constexpr char kBottomLeft = static_cast<char>(200);
+constexpr char kBottomRight = static_cast<char>(188);
+
+constexpr int kTitleColumn = 39;
+constexpr int kBottomLineColumn = 36;
+constexpr std::string_view kSideBlanks = "    ";
+
+std::string_view field(const ForumRecord& record, std::size_t offset, std::size_t length) {
+  return std::string_view(record.data() + offset, length);
+}
+
+}  // namespace
+
+std::string networkHeading(std::string_view description) {
+  if (description.size() >= kHeadingWidth) return std::string(description);
+  std::size_t spare = kHeadingWidth - description.size();
+  std::size_t left = spare / 2;
+  return std::string(left, ' ') + std::string(description) + std::string(spare - left, ' ');
+}
+
+std::string formatForumEntry(const Settings& settings, const ForumRecord& record) {
+  std::string_view number = field(record, forum_record::kNumberOffset, forum_record::kNumberLength);
+  std::string_view type = field(record, forum_record::kTypeOffset, 1);
+  std::string_view name = field(record, forum_record::kNameOffset, kShownNameLength);
+  std::string entry;
+  if (settings.numberColumn.value_or("") == "LEFT") {
+    entry.append(settings.XCFN).append(number).append(" ");
+    entry.append(settings.XTYP).append(type).append(" ");
+    entry.append(settings.XCNF).append(name);
+  } else {
+    entry.append(settings.XCNF).append(name).append(" ");
+    entry.append(settings.XTYP).append(type).append(" ");
+    entry.append(settings.XCFN).append(number);
+  }
+  return entry;
+}
+
+std::string titleField(std::string_view listTitle) {
+  // centreText gives no blanks to a title of 80 or more characters, so such a
+  // title is cut like one of 78 or 79.
+  return padRight(centreText(kTitleColumn, listTitle), kTitleWidth);
+}
+
+std::string bottomLineField(std::string_view bottomLine) {
+  return padRight(centreText(kBottomLineColumn, bottomLine), kBottomLineWidth);
+}
+
+std::string clearLine() {
+  return "@CLS@";
+}
+
+std::string boxTop(const Settings& settings) {
+  return settings.XHDB + kTopLeft + std::string(kTitleWidth, kHorizontal) + kTopRight;
+}
+
+std::string titleLine(const Settings& settings) {
+  return settings.XHDB + kVertical + settings.XBBS + titleField(settings.listTitle) +
+         settings.XHDB + kVertical;
+}
+
+std::string boxBottom(const Settings& settings) {
+  return settings.XHDB + kBottomLeft + std::string(kTitleWidth, kHorizontal) + kBottomRight +
+         settings.resetColour;
+}
+
+std::string blankLine() {
+  return " ";
+}
+
+std::string networkHeaderRow(const Settings& settings, std::string_view heading) {
+  std::string one = settings.XNET + std::string(heading) + settings.resetColour;
+  return one + " " + one + " " + one + " " + one;
+}
+
+std::string footerLine(const Settings& settings, bool lastPage) {
+  std::string side = lastPage ? std::string(kSideBlanks) : settings.XMRE + std::string(kSideBlanks);
+  std::string line =
+      side + settings.XBBG + bottomLineField(settings.bottomLine) + side + settings.resetColour;
+  if (!lastPage) line += "@MORE@";
+  return line;
+}
+
+}  // namespace orvanel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "config/settings.h"
+#include "forums/work_records.h"
+
+namespace orvanel {
+
+// Widths of the page's fields.
+constexpr std::size_t kTitleWidth = 77;
+constexpr std::size_t kBottomLineWidth = 72;
+constexpr std::size_t kHeadingWidth = 19;
+constexpr std::size_t kShownNameLength = 12;
+
+// The description centred in 19 characters; when 19 minus its length is odd
+// the extra blank goes on the right. A description of more than 19
+// characters is returned as it is.
+std::string networkHeading(std::string_view description);
+
+// One forum as the page shows it, 19 columns on screen: number, type and the
+// first 12 characters of the name, the number first when numberColumn is
+// "LEFT" and last otherwise. Carries no reset code.
+std::string formatForumEntry(const Settings& settings, const ForumRecord& record);
+
+// The title centred at column 39 and made exactly 77 characters; a title of
+// 78 or more characters gets no blanks and shows its first 77.
+std::string titleField(std::string_view listTitle);
+
+// The bottom line centred at column 36 and made exactly 72 characters.
+std::string bottomLineField(std::string_view bottomLine);
+
+// The lines of a page, without their line ends.
+std::string clearLine();
+std::string boxTop(const Settings& settings);
+std::string titleLine(const Settings& settings);
+std::string boxBottom(const Settings& settings);
+std::string blankLine();
+std::string networkHeaderRow(const Settings& settings, std::string_view heading);
+// The footer; on the last page of the file it has no XMRE blocks and no
+// "@MORE@".
+std::string footerLine(const Settings& settings, bool lastPage);
+
+}  // namespace orvanel

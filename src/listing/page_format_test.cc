@@ -1,0 +1,97 @@
+#include "listing/page_format.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/listing_fixture.h"
+
+namespace orvanel {
+namespace {
+
+using testing::forumRecord;
+
+TEST(NetworkHeading, CentresWithTheOddBlankOnTheRight) {
+  struct Case {
+    std::string description;
+    std::size_t left;
+    std::size_t right;
+  };
+  for (const Case& c : {Case{"Hobby Net", 5, 5}, Case{"Test Network", 3, 4}, Case{"HN", 8, 9},
+                        Case{"Seventeen Letters", 1, 1}}) {
+    std::string expected = std::string(c.left, ' ') + c.description + std::string(c.right, ' ');
+    EXPECT_EQ(networkHeading(c.description), expected) << c.description;
+  }
+}
+
+TEST(FormatForumEntry, LeftAndRightLayouts) {
+  Settings settings;
+  settings.XCNF = "@X01";
+  settings.XTYP = "@X02";
+  settings.XCFN = "@X03";
+  ForumRecord record = forumRecord("HOB", "Amateur Radio Club", 'R', 123);
+  settings.numberColumn = "LEFT";
+  EXPECT_EQ(formatForumEntry(settings, record), "@X03 123 @X02R @X01Amateur Radi");
+  settings.numberColumn = "RIGHT";
+  EXPECT_EQ(formatForumEntry(settings, record), "@X01Amateur Radi @X02R @X03 123");
+  // A short name keeps its blanks so that every entry is 19 columns wide.
+  EXPECT_EQ(formatForumEntry(settings, forumRecord("HOB", "Games", ' ', 9999)),
+            "@X01Games        @X02  @X039999");
+}
+
+TEST(TitleField, AlwaysSeventySevenCharacters) {
+  struct Case {
+    std::size_t length;
+    std::size_t blanksBefore;
+  };
+  // 37 is the worked example's title; from 78 on there is no room for blanks,
+  // and from 80 on the centring count would be negative.
+  for (const Case& c : {Case{37, 21}, Case{76, 1}, Case{77, 1}, Case{78, 0}, Case{79, 0},
+                        Case{80, 0}, Case{81, 0}, Case{200, 0}}) {
+    std::string title;
+    for (std::size_t i = 0; i < c.length; ++i) title += static_cast<char>('A' + i % 26);
+    std::string field = titleField(title);
+    ASSERT_EQ(field.size(), kTitleWidth) << c.length;
+    std::string shown = title.substr(0, kTitleWidth - c.blanksBefore);
+    EXPECT_EQ(field.substr(0, c.blanksBefore + shown.size()),
+              std::string(c.blanksBefore, ' ') + shown)
+        << c.length;
+    EXPECT_EQ(field.find_first_not_of(' ', c.blanksBefore + shown.size()), std::string::npos)
+        << c.length;
+  }
+}
+
+TEST(BottomLineField, CentredAndCutToSeventyTwo) {
+  struct Case {
+    std::size_t length;
+    std::size_t blanksBefore;
+    std::size_t blanksAfter;
+  };
+  // An odd length centres to 73 characters; the cut drops one trailing blank.
+  for (const Case& c : {Case{0, 72, 0}, Case{14, 29, 29}, Case{69, 2, 1}, Case{70, 1, 1}}) {
+    std::string text(c.length, 'x');
+    EXPECT_EQ(bottomLineField(text),
+              std::string(c.blanksBefore, ' ') + text + std::string(c.blanksAfter, ' '))
+        << c.length;
+  }
+}
+
+TEST(PageLines, BoxHeaderRowAndFooters) {
+  Settings settings;
+  settings.listTitle = "T";
+  settings.XHDB = "@X1A";
+  settings.XNET = "@X57";
+  settings.XMRE = "@X8C";
+  settings.XBBG = "@X1F";
+  std::string rule(77, '\xCD');
+  EXPECT_EQ(boxTop(settings), "@X1A\xC9" + rule + "\xBB");
+  EXPECT_EQ(boxBottom(settings), "@X1A\xC8" + rule + "\xBC@X07");
+  EXPECT_EQ(titleLine(settings), "@X1A\xBA@X1F" + titleField("T") + "@X1A\xBA");
+  std::string one = "@X57" + networkHeading("Hobby Net") + "@X07";
+  EXPECT_EQ(networkHeaderRow(settings, networkHeading("Hobby Net")),
+            one + " " + one + " " + one + " " + one);
+  std::string field = bottomLineField("R = Restricted");
+  EXPECT_EQ(footerLine(settings, false), "@X8C    @X1F" + field + "@X8C    @X07@MORE@");
+  EXPECT_EQ(footerLine(settings, true), "    @X1F" + field + "    @X07");
+}
+
+}  // namespace
+}  // namespace orvanel

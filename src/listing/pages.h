@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "run/run_state.h"
+
+namespace orvanel {
+
+// Line counts of a page: after its header, when it is closed, and how far a
+// network's last page is filled with blank lines.
+constexpr int kCountAfterHeader = 6;
+constexpr int kCountClosingPage = 20;
+constexpr int kCountFilledTo = 19;
+
+// Where the listing stands on its current page, one for the whole listing.
+struct PageState {
+  int lineCount = 0;      // lines counted on the page: 6 after a header, at most 20
+  bool newPage = false;   // set only while a header is due
+  bool lastPage = false;  // set just before the file's last footer, for good
+  std::string rowText;    // the forum row being assembled
+  int rowEntries = 0;     // entries in rowText, 0 to 4
+};
+
+// Writes the seven lines that open a page of the network with this heading
+// to run.display and sets lineCount to 6.
+void writePageHeader(Run& run, PageState& page, std::string_view heading);
+
+// Counts a full row just written; at count 20 writes the footer and the next
+// page's header at once.
+void countFullRow(Run& run, PageState& page, std::string_view heading);
+
+// Fills the last page of the network at position (from 1) with blank lines to
+// count 19 and writes its footer, the file's last when position is the last
+// network of the table.
+void finishNetwork(Run& run, PageState& page, std::size_t position);
+
+// Writes one footer line, with "@MORE@" unless lastPage is set.
+void writePageFooter(Run& run, PageState& page);
+
+}  // namespace orvanel
