@@ -1,0 +1,47 @@
+#include "config/numeric_value.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orvanel {
+namespace {
+
+TEST(NumericValue, TheNumberTheTextBeginsWith) {
+  struct Case {
+    std::string text;
+    double value;
+  };
+  const Case cases[] = {
+      {"12", 12},
+      {"  12", 12},
+      {"007", 7},
+      {"+7", 7},
+      {"-3", -3},
+      {"2.5", 2.5},
+      {"7.", 7},
+      {".5", 0.5},
+      {"-.25", -0.25},
+      {"0.000000000000000000001", 1e-21},
+      {"0.12345678901234567890123", 0.12345678901234567890123},
+      {"10 to 20", 10},
+      {"12abc", 12},
+      {"1e3", 1},
+      {"1,5", 1},
+      {"", 0},
+      {"   ", 0},
+      {"x7", 0},
+      {"- 5", 0},
+      {"-", 0},
+      {".", 0},
+      {"\t5", 0},
+      {"99999999999999999999", 1e20},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(numericValue(c.text), c.value) << c.text;
+  }
+  EXPECT_LT(numericValue("-0.0000000000000000000001"), 0);
+}
+
+}  // namespace
+}  // namespace orvanel
