@@ -1,0 +1,71 @@
+// Makes a board's conference file from a text list of names: one name a line,
+// each becoming one 213-byte record in the order of the list; an empty line
+// makes an empty record. The name stands in the record's first 14 bytes,
+// blank-padded; the other bytes are NUL.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/run_end.h"
+#include "common/text_file.h"
+#include "forums/work_records.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: orvanel-make-conferences NAMES.TXT CONFERENCE-FILE\n"
+    "Writes one 213-byte conference record for each line of NAMES.TXT; an empty\n"
+    "line gives an empty record. Names have at most 14 characters.\n";
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "orvanel-make-conferences: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace orvanel;
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc != 3) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::string listName = argv[1];
+  std::string outputName = argv[2];
+
+  std::string records;
+  try {
+    TextReader reader = openTextReader(listName, Address{});
+    std::string line;
+    for (int number = 1; readLine(reader, line); ++number) {
+      if (line.size() > kConferenceNameLength) {
+        return fail(listName + " line " + std::to_string(number) + ": name longer than " +
+                    std::to_string(kConferenceNameLength) + " characters");
+      }
+      std::string record(kConferenceRecordLength, '\0');
+      if (!line.empty()) {
+        line.resize(kConferenceNameLength, ' ');
+        record.replace(0, kConferenceNameLength, line);
+      }
+      records += record;
+    }
+  } catch (const RunEnd& end) {
+    return fail(listName + ": " + end.failureText);
+  }
+
+  int fd = ::open(outputName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return fail(outputName + ": " + std::strerror(errno));
+  int error = writeAll(fd, records.data(), records.size());
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) return fail(outputName + ": " + std::strerror(error));
+  return 0;
+}
