@@ -169,6 +169,8 @@ void consoleClear(Console& console) {
   pollInterrupt(console);
   if (!console.cleared) {
     console.cleared = true;
+    // What scrolled before now has already been written straight through.
+    console.screen.scrolledOff.clear();
     if (console.view == ConsoleView::kLive) eraseTerminal(console);
   }
   clearScreen(console.screen);
@@ -202,7 +204,9 @@ void consoleWriteLine(Console& console, std::string_view text) {
   consoleLineEnd(console);
 }
 
-void consoleSetColour(Console& console, Colour colour) { console.screen.colour = colour; }
+void consoleSetColour(Console& console, Colour colour) {
+  console.screen.colour = colour;
+}
 
 void consoleMoveTo(Console& console, CursorPosition position) {
   moveCursor(console.screen, position.row, position.column);
@@ -210,6 +214,89 @@ void consoleMoveTo(Console& console, CursorPosition position) {
 
 CursorPosition consoleCursor(const Console& console) {
   return CursorPosition{console.screen.row, cursorColumn(console.screen)};
+}
+
+namespace {
+
+bool isPowerOfTen(std::uint64_t value) {
+  if (value == 0) return false;
+  while (value % 10 == 0) value /= 10;
+  return value == 1;
+}
+
+// Steps the digits in the cells by one; the number of digits stays the same.
+void stepDigits(Cell* first, int digits, bool up) {
+  const std::uint8_t wrapFrom = up ? '9' : '0';
+  const std::uint8_t wrapTo = up ? '0' : '9';
+  int i = digits - 1;
+  while (first[i].byte == wrapFrom) first[i--].byte = wrapTo;
+  first[i].byte = static_cast<std::uint8_t>(up ? first[i].byte + 1 : first[i].byte - 1);
+}
+
+}  // namespace
+
+void consoleWriteCount(Console& console, CursorPosition position, std::uint64_t count,
+                       Colour colour, Colour after) {
+  Screen& screen = console.screen;
+  if (console.countKnown && console.countChanges == screen.changes &&
+      console.countRow == position.row && console.countColumn == position.column &&
+      console.countColour == colour) {
+    // Nothing has written to the screen since the last count, which stands
+    // here: only its changed digits are written.
+    const std::uint64_t last = console.lastCount;
+    bool up = count == last + 1 && !isPowerOfTen(count);
+    bool down = last > 0 && count == last - 1 && !isPowerOfTen(last);
+    if (up || down || count == last) {
+      pollInterrupt(console);
+      if (count != last) {
+        // The first digit stands right after the blank at the position.
+        Cell* first = &screen.cells[static_cast<std::size_t>((position.row - 1) * kScreenColumns +
+                                                             position.column)];
+        stepDigits(first, console.countDigits, up);
+      }
+      screen.row = position.row;
+      screen.column = console.countEndColumn;
+      screen.wrapPending = console.countEndWrap;
+      screen.colour = after;
+      console.lastCount = count;
+      console.countChanges = ++screen.changes;
+      maybeDraw(console);
+      return;
+    }
+  }
+
+  char text[24];
+  char* end = text + sizeof text;
+  char* p = end;
+  *--p = ' ';
+  std::uint64_t value = count;
+  do {
+    *--p = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  *--p = ' ';
+  const int length = static_cast<int>(end - p);
+  console.countKnown = false;
+  consoleMoveTo(console, position);
+  consoleSetColour(console, colour);
+  // Only a count on one row, all of whose cells are on the screen model, is
+  // stepped in place next time.
+  const bool inPlace = console.cleared && screen.row == position.row &&
+                       screen.column == position.column &&
+                       position.column + length - 1 <= kScreenColumns;
+  consoleWrite(console, std::string_view(p, static_cast<std::size_t>(length)));
+  consoleSetColour(console, after);
+  if (inPlace) {
+    console.countKnown = true;
+    console.countChanges = screen.changes;
+    console.countRow = position.row;
+    console.countColumn = position.column;
+    console.countEndColumn = screen.column;
+    console.countEndWrap = screen.wrapPending;
+    console.countDigits = length - 2;
+    console.countColour = colour;
+    console.lastCount = count;
+  }
 }
 
 void consoleBell(Console& console) {
