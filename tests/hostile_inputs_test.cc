@@ -6,10 +6,14 @@
 // the run completed, and no temporary file is left beside it.
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <regex>
 #include <set>
 #include <string>
@@ -410,6 +414,84 @@ TEST(HostileInputs, RunsThatReachTheFiles) {
   const std::string plain = plainListing();
   expectWholeListing(plain);
   for (const HostileCase& c : laterCases()) runCase(c, plain);
+}
+
+enum class Stdout { kFullDevice, kPipeWithoutReader, kClosed };
+
+// Runs the program in directory with standard output as given and SIGPIPE in
+// its default state; returns the wait status.
+int runWithStdout(Stdout kind, const std::string& directory) {
+  int pipeFds[2] = {-1, -1};
+  if (kind == Stdout::kPipeWithoutReader) {
+    EXPECT_EQ(::pipe(pipeFds), 0);
+    ::close(pipeFds[0]);
+  }
+  pid_t child = ::fork();
+  if (child == 0) {
+    std::signal(SIGPIPE, SIG_DFL);
+    int devnull = ::open("/dev/null", O_RDONLY);
+    ::dup2(devnull, 0);
+    ::dup2(devnull, 2);
+    switch (kind) {
+      case Stdout::kFullDevice:
+        ::dup2(::open("/dev/full", O_WRONLY), 1);
+        break;
+      case Stdout::kPipeWithoutReader:
+        ::dup2(pipeFds[1], 1);
+        break;
+      case Stdout::kClosed:
+        ::close(1);
+        break;
+    }
+    if (::chdir(directory.c_str()) != 0) ::_exit(120);
+    std::string program = programPath();
+    char argument[] = "BOARD.CFG";
+    char* argv[] = {program.data(), argument, nullptr};
+    ::execv(program.c_str(), argv);
+    ::_exit(121);
+  }
+  if (pipeFds[1] >= 0) ::close(pipeFds[1]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+// A console that cannot be written neither stops the job nor costs the
+// display file: the run ends as it would with a working console.
+TEST(HostileInputs, ConsoleThatCannotBeWritten) {
+  const std::string plain = plainListing();
+  struct Case {
+    const char* name;
+    Stdout kind;
+    std::string configuration;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"full device, completed run", Stdout::kFullDevice, configLines(plainLines()), 0},
+      {"pipe without reader, completed run", Stdout::kPipeWithoutReader, configLines(plainLines()),
+       0},
+      {"closed, completed run", Stdout::kClosed, configLines(plainLines()), 0},
+      {"full device, configuration error", Stdout::kFullDevice, boardWith({"SORT=a"}), 0},
+      {"pipe without reader, fatal error", Stdout::kPipeWithoutReader,
+       boardReplacing("INPUT=", "INPUT=GONE/CONF.DAT"), 255},
+      {"closed, fatal error", Stdout::kClosed, boardReplacing("INPUT=", "INPUT=GONE/CONF.DAT"),
+       255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    writeFile("BOARD.CFG", c.configuration);
+    writeFile("CONF.DAT", conferenceFile(someForums()));
+    writeFile("BOARD.LST", kPreviousListing);
+    int status = runWithStdout(c.kind, dir.path);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+    bool completed = c.exitCode == 0 && c.configuration == configLines(plainLines());
+    EXPECT_EQ(readFile("BOARD.LST"), completed ? plain : kPreviousListing);
+    if (completed) {
+      EXPECT_EQ(entriesOf("."), (std::set<std::string>{"BOARD.CFG", "BOARD.LST", "CONF.DAT"}));
+    }
+  }
 }
 
 }  // namespace
