@@ -1,6 +1,5 @@
 #include "listing/display_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,17 +18,6 @@ namespace orvanel::testing {
 namespace {
 
 constexpr const char* kOldListing = "old listing\r\n";
-
-std::set<std::string> entriesOf(const std::string& directory) {
-  std::set<std::string> names;
-  DIR* dir = ::opendir(directory.c_str());
-  while (const dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.insert(name);
-  }
-  ::closedir(dir);
-  return names;
-}
 
 mode_t modeOf(const std::string& path) {
   struct stat info {};
@@ -193,6 +181,10 @@ TEST(DisplayFile, DevicesAndFifosAreWrittenDirectly) {
       ::close(fd);
     });
     std::optional<RunEnd> end = listAndCommit(fixture);
+    // Should the listing not have reached the FIFO, a writer that comes and
+    // goes lets the reader finish instead of waiting for ever.
+    int unblock = ::open("FORUMS.BBS", O_WRONLY | O_NONBLOCK);
+    if (unblock >= 0) ::close(unblock);
     reader.join();
     EXPECT_FALSE(end.has_value());
     EXPECT_EQ(splitLines(received).size(), 22u);

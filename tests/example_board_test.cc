@@ -1,26 +1,14 @@
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "tests/support/test_support.h"
+#include "tests/listing_fixture.h"
 
 namespace orvanel::testing {
 namespace {
 
 std::string examplePath(const std::string& name) {
   return sourceDir() + "/examples/" + name;
-}
-
-std::set<std::string> entriesOf(const std::string& directory) {
-  std::set<std::string> names;
-  DIR* dir = ::opendir(directory.c_str());
-  while (const dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.insert(name);
-  }
-  ::closedir(dir);
-  return names;
 }
 
 TEST(ExampleBoard, ConferenceFileHoldsTheListOfNames) {

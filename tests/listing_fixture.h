@@ -1,5 +1,8 @@
 #pragma once
 
+#include <dirent.h>
+
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +79,19 @@ inline std::vector<std::string> splitLines(const std::string& file) {
     start = end + 2;
   }
   return lines;
+}
+
+// The names in a directory, without "." and "..".
+inline std::set<std::string> entriesOf(const std::string& directory) {
+  std::set<std::string> names;
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.insert(name);
+  }
+  ::closedir(dir);
+  return names;
 }
 
 }  // namespace orvanel::testing
