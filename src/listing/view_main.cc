@@ -122,7 +122,10 @@ bool writeWhole(const std::string& out, const std::string& text, std::string& me
     return false;
   }
   int failure = writeAll(fd, text.data(), text.size());
-  ::fchmod(fd, 0644);
+  // mkstemp makes the file private; give it the modes a new file gets.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
   if (::close(fd) != 0 && failure == 0) failure = errno;
   if (failure == 0 && ::rename(temporary.c_str(), out.c_str()) != 0) failure = errno;
   if (failure != 0) {
@@ -191,10 +194,12 @@ int run(const std::vector<std::string>& args) {
   if (options.html) {
     std::string page = displayHtml(file, baseName(options.file), first, count);
     if (options.outGiven) {
-      if (sameFile(resolveFileName(options.file), options.out)) {
+      // Matched without regard to case, like every file name of the board.
+      std::string out = resolveFileName(options.out);
+      if (sameFile(resolveFileName(options.file), out)) {
         return fail(options.out + " is the display file itself");
       }
-      if (!writeWhole(options.out, page, message)) return fail(message);
+      if (!writeWhole(out, page, message)) return fail(message);
       return 0;
     }
     int failure = writeAll(STDOUT_FILENO, page.data(), page.size());

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvanel::testing {
+
+// A program run to its end as a child, standard input from /dev/null.
+struct CommandOutput {
+  int exitCode = 0;  // 1000 + the signal when a signal ended it
+  std::string out;
+  std::string err;
+};
+
+// Runs arguments[0], looked up on PATH when it holds no "/", in directory
+// (the current one when empty).
+CommandOutput runCommand(const std::vector<std::string>& arguments,
+                         const std::string& directory = "");
+
+// The full path of a program on PATH, or "" when there is none.
+std::string findOnPath(const std::string& name);
+
+// The orvanel-view program of this build.
+std::string viewerPath();
+
+}  // namespace orvanel::testing
