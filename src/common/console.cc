@@ -218,48 +218,44 @@ CursorPosition consoleCursor(const Console& console) {
 
 namespace {
 
-bool isPowerOfTen(std::uint64_t value) {
-  if (value == 0) return false;
-  while (value % 10 == 0) value /= 10;
-  return value == 1;
-}
-
-// Steps the digits in the cells by one; the number of digits stays the same.
-void stepDigits(Cell* first, int digits, bool up) {
-  const std::uint8_t wrapFrom = up ? '9' : '0';
-  const std::uint8_t wrapTo = up ? '0' : '9';
+// Steps the digits of a count in the cells by one; false, with the cells
+// untouched, when the number of digits would change.
+bool stepDigits(Cell* first, int digits, bool up) {
+  const std::uint8_t from = up ? '9' : '0';
+  const std::uint8_t to = up ? '0' : '9';
   int i = digits - 1;
-  while (first[i].byte == wrapFrom) first[i--].byte = wrapTo;
+  while (i >= 0 && first[i].byte == from) --i;
+  if (i < 0) return false;
+  if (!up && i == 0 && digits > 1 && first[0].byte == '1') return false;
   first[i].byte = static_cast<std::uint8_t>(up ? first[i].byte + 1 : first[i].byte - 1);
+  for (int j = i + 1; j < digits; ++j) first[j].byte = to;
+  return true;
 }
 
 }  // namespace
 
-void consoleWriteCount(Console& console, CursorPosition position, std::uint64_t count,
-                       Colour colour, Colour after) {
+void consoleStepCount(Console& console, CursorPosition position, std::uint64_t count, Colour colour,
+                      Colour after) {
   Screen& screen = console.screen;
-  if (console.countKnown && console.countChanges == screen.changes &&
-      console.countRow == position.row && console.countColumn == position.column &&
-      console.countColour == colour) {
+  // The counts stepped inline count as writes for the draw clock.
+  console.writesSinceClock += console.countsInline;
+  console.countsInline = 0;
+  pollInterrupt(console);
+  if (console.countChanges == screen.changes &&
+      console.countAt == std::bit_cast<std::uint64_t>(position) && console.countColour == colour) {
     // Nothing has written to the screen since the last count, which stands
     // here: only its changed digits are written.
     const std::uint64_t last = console.lastCount;
-    bool up = count == last + 1 && !isPowerOfTen(count);
-    bool down = last > 0 && count == last - 1 && !isPowerOfTen(last);
-    if (up || down || count == last) {
-      pollInterrupt(console);
-      if (count != last) {
-        // The first digit stands right after the blank at the position.
-        Cell* first = &screen.cells[static_cast<std::size_t>((position.row - 1) * kScreenColumns +
-                                                             position.column)];
-        stepDigits(first, console.countDigits, up);
-      }
+    bool up = count == last + 1;
+    bool down = last > 0 && count == last - 1;
+    Cell* first =
+        &screen.cells[console.countLastDigit + 1 - static_cast<std::size_t>(console.countDigits)];
+    if (count == last || ((up || down) && stepDigits(first, console.countDigits, up))) {
       screen.row = position.row;
       screen.column = console.countEndColumn;
       screen.wrapPending = console.countEndWrap;
       screen.colour = after;
       console.lastCount = count;
-      console.countChanges = ++screen.changes;
       maybeDraw(console);
       return;
     }
@@ -276,7 +272,6 @@ void consoleWriteCount(Console& console, CursorPosition position, std::uint64_t 
   } while (value > 0);
   *--p = ' ';
   const int length = static_cast<int>(end - p);
-  console.countKnown = false;
   consoleMoveTo(console, position);
   consoleSetColour(console, colour);
   // Only a count on one row, all of whose cells are on the screen model, is
@@ -286,16 +281,18 @@ void consoleWriteCount(Console& console, CursorPosition position, std::uint64_t 
                        position.column + length - 1 <= kScreenColumns;
   consoleWrite(console, std::string_view(p, static_cast<std::size_t>(length)));
   consoleSetColour(console, after);
+  // Unknown unless set below: no count of screen.changes is ever this.
+  console.countChanges = ~std::uint64_t{0};
   if (inPlace) {
-    console.countKnown = true;
     console.countChanges = screen.changes;
-    console.countRow = position.row;
-    console.countColumn = position.column;
-    console.countEndColumn = screen.column;
-    console.countEndWrap = screen.wrapPending;
-    console.countDigits = length - 2;
+    console.countAt = std::bit_cast<std::uint64_t>(position);
     console.countColour = colour;
     console.lastCount = count;
+    console.countDigits = length - 2;
+    console.countLastDigit = static_cast<std::size_t>((position.row - 1) * kScreenColumns +
+                                                      position.column - 1 + length - 2);
+    console.countEndColumn = screen.column;
+    console.countEndWrap = screen.wrapPending;
   }
 }
 

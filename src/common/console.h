@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +41,19 @@ struct Console {
   int terminalColumn = 0;
   std::uint32_t writesSinceClock = 0;
   std::int64_t lastDraw = 0;
+
+  // The last count written by consoleWriteCount, so that the next one at the
+  // same place only changes the digits that differ. It is known only while
+  // countChanges equals screen.changes.
+  std::uint64_t countChanges = ~std::uint64_t{0};
+  std::uint64_t countAt = 0;  // the position asked for, as its bits
+  Colour countColour = kOwnColours;
+  std::uint64_t lastCount = 0;
+  int countDigits = 0;
+  std::size_t countLastDigit = 0;  // index of the cell of its last digit
+  int countEndColumn = 0;          // the cursor after it
+  bool countEndWrap = false;
+  std::uint32_t countsInline = 0;  // stepped inline since the last call out of line
 };
 
 struct CursorPosition {
@@ -60,6 +74,46 @@ void consoleWriteLine(Console& console, std::string_view text);
 void consoleSetColour(Console& console, Colour colour);
 void consoleMoveTo(Console& console, CursorPosition position);
 CursorPosition consoleCursor(const Console& console);
+// The general case of consoleWriteCount.
+void consoleStepCount(Console& console, CursorPosition position, std::uint64_t count, Colour colour,
+                      Colour after);
+
+// Writes " count " at position in colour, then sets colour after: the same
+// as consoleMoveTo, consoleSetColour, consoleWrite and consoleSetColour, made
+// cheap for a count one above or below the last one written at the place.
+// Inline for the commonest case, a countdown in whose count at most the two
+// last digits change: the listing writes a count for every record of every
+// pass. The general case, met at least every hundredth count, looks for
+// interrupts and draws.
+inline void consoleWriteCount(Console& console, CursorPosition position, std::uint64_t count,
+                              Colour colour, Colour after) {
+  Screen& screen = console.screen;
+  if (count + 1 == console.lastCount && console.countChanges == screen.changes &&
+      console.countAt == std::bit_cast<std::uint64_t>(position) && console.countColour == colour) {
+    Cell* digit = &screen.cells[console.countLastDigit];
+    bool stepped = digit->byte != '0';
+    if (stepped) {
+      --digit->byte;
+    } else if (console.countDigits > 1 && digit[-1].byte != '0' &&
+               (console.countDigits > 2 || digit[-1].byte != '1')) {
+      // Down from a multiple of ten: the two last digits change, the number
+      // of digits does not.
+      digit->byte = '9';
+      --digit[-1].byte;
+      stepped = true;
+    }
+    if (stepped) {
+      console.lastCount = count;
+      ++console.countsInline;
+      screen.row = position.row;
+      screen.column = console.countEndColumn;
+      screen.wrapPending = console.countEndWrap;
+      screen.colour = after;
+      return;
+    }
+  }
+  consoleStepCount(console, position, count, colour, after);
+}
 void consoleBell(Console& console);
 // Waits for one key when input and output are both terminals; else nothing.
 void consoleWaitForKey(Console& console);

@@ -106,33 +106,31 @@ std::int64_t recordCount(RecordFile& file) {
   return static_cast<std::int64_t>(info.st_size) / static_cast<std::int64_t>(file.length);
 }
 
-void readRecord(RecordFile& file, std::int64_t k, char* out) {
-  if (k < file.cacheFirst || k >= file.cacheFirst + file.cacheCount) {
-    flushRecords(file);
-    std::size_t perBlock = kBlockBytes / file.length;
-    if (perBlock == 0) perBlock = 1;
-    file.cache.assign(perBlock * file.length, '\0');
-    off_t offset = static_cast<off_t>(k - 1) * static_cast<off_t>(file.length);
-    std::size_t got = 0;
-    while (got < file.cache.size()) {
-      ssize_t n = ::pread(file.fd, file.cache.data() + got, file.cache.size() - got,
-                          offset + static_cast<off_t>(got));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        file.cacheCount = 0;
-        failSystem(errno, file.path, file.address + fileop::kRead);
-      }
-      if (n == 0) break;  // the rest reads as NUL
-      got += static_cast<std::size_t>(n);
+void fillRecordCache(RecordFile& file, std::int64_t k) {
+  flushRecords(file);
+  std::size_t perBlock = kBlockBytes / file.length;
+  if (perBlock == 0) perBlock = 1;
+  file.cache.resize(perBlock * file.length);
+  off_t offset = static_cast<off_t>(k - 1) * static_cast<off_t>(file.length);
+  std::size_t got = 0;
+  while (got < file.cache.size()) {
+    ssize_t n = ::pread(file.fd, file.cache.data() + got, file.cache.size() - got,
+                        offset + static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      file.cacheCount = 0;
+      failSystem(errno, file.path, file.address + fileop::kRead);
     }
-    file.cacheFirst = k;
-    // Only records that were there when read are kept; a later read of a
-    // record beyond them asks the file again.
-    std::int64_t whole = static_cast<std::int64_t>((got + file.length - 1) / file.length);
-    file.cacheCount = whole > 0 ? whole : 1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
   }
-  std::memcpy(out, file.cache.data() + static_cast<std::size_t>(k - file.cacheFirst) * file.length,
-              file.length);
+  // What the file did not hold reads as NUL.
+  std::memset(file.cache.data() + got, 0, file.cache.size() - got);
+  file.cacheFirst = k;
+  // Only records that were there when read are kept; a later read of a
+  // record beyond them asks the file again.
+  std::int64_t whole = static_cast<std::int64_t>((got + file.length - 1) / file.length);
+  file.cacheCount = whole > 0 ? whole : 1;
 }
 
 void writeRecord(RecordFile& file, std::int64_t k, const char* data) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,31 @@ RecordFile openRecordFile(const std::string& path, std::size_t length, RecordAcc
                           Address address);
 // Whole records in the file; a trailing partial record does not count.
 std::int64_t recordCount(RecordFile& file);
-// Copies record k into out (file.length bytes).
-void readRecord(RecordFile& file, std::int64_t k, char* out);
+// Fills the cache with records k and on (used by readRecord).
+void fillRecordCache(RecordFile& file, std::int64_t k);
+// Copies record k into out (file.length bytes). Inline: the listing reads
+// every record once per network.
+inline void readRecord(RecordFile& file, std::int64_t k, char* out) {
+  std::uint64_t index = static_cast<std::uint64_t>(k - file.cacheFirst);
+  if (index >= static_cast<std::uint64_t>(file.cacheCount)) {
+    fillRecordCache(file, k);
+    index = 0;
+  }
+  const char* from = file.cache.data() + index * file.length;
+  const std::size_t length = file.length;
+  if (length >= 16 && length <= 32) {
+    // Two overlapping fixed-size copies, done in registers: the work files'
+    // records are 20 and 25 bytes long.
+    char head[16];
+    char tail[16];
+    std::memcpy(head, from, 16);
+    std::memcpy(tail, from + length - 16, 16);
+    std::memcpy(out, head, 16);
+    std::memcpy(out + length - 16, tail, 16);
+  } else {
+    std::memcpy(out, from, length);
+  }
+}
 // Writes record k; writing past the end extends the file.
 void writeRecord(RecordFile& file, std::int64_t k, const char* data);
 void flushRecords(RecordFile& file);

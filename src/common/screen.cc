@@ -14,6 +14,7 @@ std::string trimmedRow(const Cell* first) {
 }
 
 void scrollUp(Screen& screen) {
+  ++screen.changes;
   screen.scrolledOff.push_back(trimmedRow(&screen.cells[0]));
   std::copy(screen.cells.begin() + kScreenColumns, screen.cells.end(), screen.cells.begin());
   std::fill(screen.cells.end() - kScreenColumns, screen.cells.end(), Cell{' ', screen.colour});
@@ -32,6 +33,7 @@ void nextRow(Screen& screen) {
 }  // namespace
 
 Cell& cellAt(Screen& screen, int row, int column) {
+  ++screen.changes;  // the caller may write through the reference
   return screen.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
 }
 
@@ -40,6 +42,7 @@ const Cell& cellAt(const Screen& screen, int row, int column) {
 }
 
 void clearScreen(Screen& screen) {
+  ++screen.changes;
   screen.cells.fill(Cell{' ', screen.colour});
   screen.row = 1;
   screen.column = 1;
@@ -58,7 +61,9 @@ void putByte(Screen& screen, std::uint8_t byte) {
     nextRow(screen);
     screen.wrapPending = false;
   }
-  cellAt(screen, screen.row, screen.column) = Cell{byte, screen.colour};
+  ++screen.changes;
+  screen.cells[static_cast<std::size_t>((screen.row - 1) * kScreenColumns + screen.column - 1)] =
+      Cell{byte, screen.colour};
   if (screen.row > screen.lowestWritten) screen.lowestWritten = screen.row;
   if (screen.column == kScreenColumns) {
     screen.wrapPending = true;
@@ -68,7 +73,29 @@ void putByte(Screen& screen, std::uint8_t byte) {
 }
 
 void putText(Screen& screen, std::string_view text) {
-  for (char c : text) putByte(screen, static_cast<std::uint8_t>(c));
+  const std::size_t length = text.size();
+  if (length == 0) return;
+  const int last = length > static_cast<std::size_t>(kScreenColumns)
+                       ? kScreenColumns + 1
+                       : screen.column + static_cast<int>(length) - 1;
+  if (screen.wrapPending || last > kScreenColumns) {
+    for (char c : text) putByte(screen, static_cast<std::uint8_t>(c));
+    return;
+  }
+  // The whole text fits on the cursor's row: no wrap, no scroll.
+  ++screen.changes;
+  Cell* cell =
+      &screen
+           .cells[static_cast<std::size_t>((screen.row - 1) * kScreenColumns + screen.column - 1)];
+  const Colour colour = screen.colour;
+  for (char c : text) *cell++ = Cell{static_cast<std::uint8_t>(c), colour};
+  if (screen.row > screen.lowestWritten) screen.lowestWritten = screen.row;
+  if (last == kScreenColumns) {
+    screen.column = kScreenColumns;
+    screen.wrapPending = true;
+  } else {
+    screen.column = last + 1;
+  }
 }
 
 void lineEnd(Screen& screen) {
@@ -76,7 +103,9 @@ void lineEnd(Screen& screen) {
   nextRow(screen);
 }
 
-int cursorColumn(const Screen& screen) { return screen.column; }
+int cursorColumn(const Screen& screen) {
+  return screen.column;
+}
 
 std::string rowText(const Screen& screen, int row) {
   return trimmedRow(&cellAt(screen, row, 1));

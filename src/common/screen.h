@@ -32,6 +32,9 @@ struct Screen {
   std::vector<std::string> scrolledOff;
   // Highest row that has received a character since the last clear.
   int lowestWritten = 0;
+  // Raised by every change to the cells made through the functions below, so
+  // a writer can tell that nothing else has written since it last looked.
+  std::uint64_t changes = 0;
 };
 
 Cell& cellAt(Screen& screen, int row, int column);
