@@ -67,7 +67,8 @@ bool prepareRun(PreparedRun& prepared, Stage upTo, std::string& why) {
     sortForums(run, *run.settings.sortOrder, run.forumCount);
     return true;
   } catch (const RunEnd& end) {
-    why = end.fatal ? end.failureText : "the run ended with exit code " + std::to_string(end.exitCode);
+    why = end.fatal ? end.failureText
+                    : "the run ended with exit code " + std::to_string(end.exitCode);
     return false;
   }
 }

@@ -30,11 +30,11 @@ struct Random {
 };
 
 const char* const kWords[] = {
-    "Chess",   "Radio", "Games",  "Music",   "Sysop",  "Chat",   "Coding", "Movies",
-    "Books",   "Sports", "Ham",   "Linux",   "Amiga",  "Trade",  "Jokes",  "Food",
-    "Cars",    "Pets",  "Art",    "Help",    "News",   "Poetry", "Science", "Travel",
-    "Garden",  "Astro", "Retro",  "Modems",  "Pascal", "Basic",  "Comics", "Fishing",
-    "History", "Law",   "Health", "Writers", "Anime",  "Hiking", "Photo",  "Weather",
+    "Chess",   "Radio",  "Games",  "Music",   "Sysop",  "Chat",   "Coding",  "Movies",
+    "Books",   "Sports", "Ham",    "Linux",   "Amiga",  "Trade",  "Jokes",   "Food",
+    "Cars",    "Pets",   "Art",    "Help",    "News",   "Poetry", "Science", "Travel",
+    "Garden",  "Astro",  "Retro",  "Modems",  "Pascal", "Basic",  "Comics",  "Fishing",
+    "History", "Law",    "Health", "Writers", "Anime",  "Hiking", "Photo",   "Weather",
 };
 constexpr int kWordCount = static_cast<int>(sizeof kWords / sizeof kWords[0]);
 
@@ -72,8 +72,8 @@ std::vector<Network> makeNetworks(Random& random, int count) {
   while (static_cast<int>(networks.size()) < count) {
     std::string id;
     for (int i = 0; i < 3; ++i) id += kIdBytes[random.below(36)];
-    bool taken = std::any_of(networks.begin(), networks.end(),
-                             [&](const Network& n) { return n.id == id; });
+    bool taken =
+        std::any_of(networks.begin(), networks.end(), [&](const Network& n) { return n.id == id; });
     if (taken) continue;
     std::string description = kWords[random.below(kWordCount)];
     description += random.percent(50) ? " Net" : " Network";

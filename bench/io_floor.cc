@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
   std::memset(block.data(), 'x', block.size());
   block[0] = static_cast<char>(sum);
   while (bytes > 0) {
-    std::size_t size = bytes < static_cast<long long>(kBlock) ? static_cast<std::size_t>(bytes)
-                                                             : kBlock;
+    std::size_t size =
+        bytes < static_cast<long long>(kBlock) ? static_cast<std::size_t>(bytes) : kBlock;
     ssize_t put = ::write(out, block.data(), size);
     if (put <= 0) fail("write", temporary);
     bytes -= put;
