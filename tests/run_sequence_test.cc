@@ -1,15 +1,351 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run/leading_lines.h"
+#include "run/progress.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {
 namespace {
+
+using namespace std::string_literals;
+
+const std::string kValidating = "Validating Configuration File : ";
+const std::vector<std::string> kLeading = {"Test Board", "Second line", "Third line"};
+const std::vector<std::string> kRequired = {"INPUT=CONFS.DAT", "OUTPUT=LIST.BBS", "SORT=A",
+                                            "NUMCOL=LEFT"};
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The rows 1 to 15 of every run that gets past its leading lines.
+std::string startScreen() {
+  return "\n\n\n\n" + std::string(34, ' ') + " Orvanel\n\n\n\n" + std::string(24, ' ') +
+         "Version: 1.0   Date: 10/02/93\n\n\n\n\n" + std::string(79, '_') + "\n\n";
+}
+
+void expectColours(const Screen& screen, int row, int first, int last, Colour colour) {
+  for (int column = first; column <= last; ++column) {
+    EXPECT_EQ(cellAt(screen, row, column).colour, colour) << row << "," << column;
+  }
+}
+
+TEST(RunSequence, StartScreenAndFirstProgressLine) {
+  ScratchDir dir;
+  writeFile("BOARD.CFG", configLines(kLeading));
+  CapturedRun run = runCaptured("BOARD.CFG");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, startScreen() + kValidating + "COMPLETE\n'SORT=' Entry Missing!\n");
+  const Screen& screen = run.console->screen;
+  // The centred lines are coloured blanks and all: 34 + 9 + 34 and
+  // 24 + 29 + 24 cells.
+  expectColours(screen, 5, 1, 77, kTitleColour);
+  expectColours(screen, 9, 1, 77, kVersionColour);
+  expectColours(screen, 14, 1, 79, kRuleColour);
+  expectColours(screen, 16, 1, 32, kNormal);
+  expectColours(screen, 16, 33, 40, kCompleteColour);
+  expectColours(screen, 17, 1, 22, kErrorColour);
+  // Cells never written keep the console's own colours.
+  EXPECT_EQ(cellAt(screen, 1, 1).colour, kOwnColours);
+  EXPECT_EQ(cellAt(screen, 14, 80).colour, kOwnColours);
+  EXPECT_EQ(screen.colour, kNormal);
+}
+
+TEST(RunSequence, ProgressPositions) {
+  Console console;
+  std::string out;
+  openCaptureConsole(console, &out);
+  consoleClear(console);
+  consoleMoveTo(console, {16, 1});
+  CursorPosition at = beginProgress(console, "Extracting Forum Names        : ");
+  EXPECT_EQ(at.row, 16);
+  EXPECT_EQ(at.column, 33);
+  showProgress(console, at, 0, kCountColour);
+  EXPECT_EQ(rowText(console.screen, 16), "Extracting Forum Names        :  0");
+  showProgress(console, at, 10, kCountColour);
+  showProgress(console, at, 9, kCountColour);
+  // The shorter count leaves the blank that ended the longer one.
+  EXPECT_EQ(rowText(console.screen, 16), "Extracting Forum Names        :  9");
+  EXPECT_EQ(cellAt(console.screen, 16, 35), (Cell{' ', kCountColour}));
+  EXPECT_EQ(console.screen.colour, kNormal);
+  endProgress(console, at);
+  EXPECT_EQ(rowText(console.screen, 16), "Extracting Forum Names        : COMPLETE");
+  expectColours(console.screen, 16, 33, 40, kCompleteColour);
+  EXPECT_EQ(consoleCursor(console).row, 17);
+  EXPECT_EQ(consoleCursor(console).column, 1);
+
+  // Two positions on one line.
+  CursorPosition pass = beginProgress(console, "Creating Forum Listing        : PASS #");
+  CursorPosition record = beginProgress(console, "    READING Rcd:");
+  EXPECT_EQ(pass.column, 39);
+  EXPECT_EQ(record.column, 55);
+  showProgress(console, pass, 12, kListingCountColour);
+  showProgress(console, record, 12345, kListingCountColour);
+  EXPECT_EQ(rowText(console.screen, 17),
+            "Creating Forum Listing        : PASS # 12 READING Rcd: 12345");
+}
+
+TEST(RunSequence, LeadingLines) {
+  struct Case {
+    std::string bytes;
+    std::string offending;  // shown on row 1 when the file has too few lines
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"One\r\n", "One"},
+      {"One\r\nTwo\r\n", "Two"},
+      {"One\r\nTwo\r\n;last\r\n", ";last"},
+      {";a\r\n;b\r\n", ";b"},
+      {"One\r\n;x\r\nTwo", "Two"},
+      {"\r\n\r\n", ""},
+      {"One\r\nTwo\r\n\x1aThree\r\n", "Two"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    ScratchDir dir;
+    writeFile("BOARD.CFG", c.bytes);
+    writeFile("THOLD", "stale");
+    CapturedRun run = runCaptured("BOARD.CFG");
+    EXPECT_EQ(run.exitCode, 0);
+    // On the cleared screen: the line, an empty row, the messages in 15 on 4.
+    EXPECT_EQ(run.output,
+              c.offending + "\n\nInvalid Entry in Configuration File\nCorrect and Re-Run....\n");
+    const Screen& screen = run.console->screen;
+    EXPECT_EQ(rowText(screen, 2), "");
+    expectColours(screen, 1, 1, 80, kOwnColours);
+    expectColours(screen, 3, 1, 35, kErrorColour);
+    expectColours(screen, 4, 1, 22, kErrorColour);
+    EXPECT_EQ(screen.colour, kNormal);
+    // The run stopped before its clean-up.
+    EXPECT_EQ(readFile("THOLD"), "stale");
+    EXPECT_FALSE(pathExists("TEMPHOLD"));
+  }
+
+  // Lines beginning with ";" are passed over; an empty line is a leading line.
+  ScratchDir dir;
+  writeFile("BOARD.CFG", ";one\r\n;two\r\nMy Board  \r\n\r\n;three\r\nThird\r\nSORT=A\r\n");
+  Console console;
+  openCaptureConsole(console, nullptr);
+  orvanel::Run run(console);
+  readLeadingLines(run, "BOARD.CFG");
+  EXPECT_EQ(run.settings.boardName, "My Board  ");
+  EXPECT_EQ(run.settings.leadingLine2, "");
+  EXPECT_EQ(run.settings.leadingLine3, "Third");
+}
+
+TEST(RunSequence, MissingArgument) {
+  ScratchDir dir;
+  writeFile("TEMP", "stale");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {""}, {" "}, {"  ", " "}}) {
+    SCOPED_TRACE(arguments.size());
+    ProgramResult result = runProgram(arguments, dir.path);
+    EXPECT_EQ(result.exitCode, 0);
+    // Bell, message, bell; no escape: the screen is neither cleared nor coloured.
+    EXPECT_EQ(result.output, "\aCONFIGURATION FILE REQUIRED!!!\n\a");
+    EXPECT_EQ(readFile("TEMP"), "stale");
+  }
+}
 
 TEST(RunSequence, MissingConfigurationFileIsFatal) {
   ScratchDir dir;
   CapturedRun run = runCaptured("nothere.cfg");
   EXPECT_EQ(run.exitCode, 255);
   EXPECT_EQ(run.output, "\nFile not found in module MIRVALEK at address 0000:0010\n");
+
+  // The real program, with work files left by an earlier run: no clean-up.
+  writeFile("TEMPHOLD", "stale");
+  ::mkdir("sub", 0777);
+  struct Case {
+    std::string name;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"nothere.cfg", "File not found in module MIRVALEK at address 0000:0010"},
+      {"sub\\nothere.cfg", "File not found in module MIRVALEK at address 0000:0010"},
+      {"nodir/board.cfg", "Path not found in module MIRVALEK at address 0000:0010"},
+      {"sub", "Path/File access error in module MIRVALEK at address 0000:0010"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramResult result = runProgram({c.name}, dir.path);
+    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.output, "\n" + c.report + "\n");
+    EXPECT_EQ(readFile("TEMPHOLD"), "stale");
+  }
+}
+
+TEST(RunSequence, NameInAnyLetterCase) {
+  ScratchDir dir;
+  ::mkdir("Boards", 0777);
+  writeFile("Boards/my.cfg", configLines(kLeading));
+  for (const char* name :
+       {"Boards/my.cfg", "boards/MY.CFG", "  BOARDS\\My.Cfg", "./boards/my.cfg"}) {
+    SCOPED_TRACE(name);
+    CapturedRun run = runCaptured(name);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(rowText(run.console->screen, 17), "'SORT=' Entry Missing!");
+  }
+}
+
+TEST(RunSequence, WorkFilesAreRemovedBeforeValidationAndAtTheEnd) {
+  const std::vector<std::string> files = {"THOLD", "tempx", "TEMPHOLD", "temp", "CONFSEQ"};
+  {
+    ScratchDir dir;
+    for (const std::string& name : files) writeFile(name, "stale " + name);
+    ::mkdir("TEMPX", 0777);  // a directory of a work file's name stays
+    writeFile("TEMPX/inside", "kept");
+    writeFile("BOARD.CFG", configLines(joined(kLeading, {"CONF=HOB:Chess Club:7:P", "BAD"})));
+    CapturedRun run = runCaptured("BOARD.CFG");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(rowText(run.console->screen, 16), kValidating + "BAD");
+    // Only what the validation wrote is left: a new TEMPHOLD with the
+    // configured forum read before the rejected line.
+    EXPECT_FALSE(pathExists("THOLD"));
+    EXPECT_FALSE(pathExists("temp"));
+    EXPECT_FALSE(pathExists("CONFSEQ"));
+    EXPECT_EQ(readFile("TEMPX/inside"), "kept");
+    EXPECT_EQ(readFile("tempx"), "stale tempx");  // TEMPX, the directory, is the work file
+    EXPECT_EQ(readFile("TEMPHOLD").find("stale"), std::string::npos);
+    EXPECT_NE(readFile("TEMPHOLD").find("Chess Club"), std::string::npos);
+  }
+  {
+    ScratchDir dir;
+    for (const std::string& name : files) writeFile(name, "stale " + name);
+    writeFile("CONFS.DAT", conferenceFile({"Alpha", "Beta"}));
+    writeFile("BOARD.CFG", configLines(joined(joined(kLeading, kRequired),
+                                              {"NDESC=HOB:Hobby Net", "NETCONF=HOB:1:40:P"})));
+    CapturedRun run = runCaptured("BOARD.CFG");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(pathExists("LIST.BBS"));
+    for (const std::string& name : files) EXPECT_FALSE(pathExists(name)) << name;
+    EXPECT_NE(run.output.find("Forum Listing Generated ---- Thank You"), std::string::npos);
+  }
+}
+
+TEST(RunSequence, HelpAndVersion) {
+  ScratchDir dir;
+  for (const char* flag : {"--help", "-h"}) {
+    ProgramResult result = runProgram({std::string(flag)}, dir.path);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output.rfind("Usage: orvanel CONFIGURATION-FILE\n", 0), 0U) << result.output;
+  }
+  ProgramResult version = runProgram({"--version"}, dir.path);
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, "orvanel 1.0\n");
+
+  // Only as the whole command line; otherwise they name a file.
+  ProgramResult named = runProgram({"--version", "x"}, dir.path);
+  EXPECT_EQ(named.exitCode, 255);
+  EXPECT_NE(named.output.find("File not found"), std::string::npos);
+}
+
+TEST(RunSequence, BadInputIsReportedNotCrashedOn) {
+  std::string everyByte;
+  for (int i = 0; i < 256; ++i) everyByte.push_back(static_cast<char>(i));
+  const std::string leading = configLines(kLeading);
+  const std::string huge(1 << 20, 'Q');
+  const std::string tail = "Invalid Entry in Configuration File\nCorrect and Re-Run....\n";
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string ending;
+  };
+  const Case cases[] = {
+      // A Ctrl-Z (byte 26) ends the file after three lines.
+      {"binary leading lines", everyByte + everyByte, "'SORT=' Entry Missing!\n"},
+      {"binary entries", leading + everyByte + everyByte, tail},
+      {"NUL bytes", leading + std::string(5000, '\0'), tail},
+      {"NUL lines", std::string(4, '\0') + "\n" + std::string(4, '\0') + "\r" + "x\n" + "\0\n"s,
+       tail},
+      {"huge leading lines", huge + "\r\n" + huge + "\r\n" + huge + "\r\n",
+       "'SORT=' Entry Missing!\n"},
+      {"huge entry line", leading + huge + "\r\n", tail},
+      {"huge BLINE", leading + "BLINE=" + huge, " Too Long! Maximum = 70 Characters\n"},
+      {"only line ends", std::string(100000, '\r'), tail},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile("BOARD.CFG", c.bytes);
+    ProgramResult result = runProgram({"BOARD.CFG"}, dir.path);
+    EXPECT_EQ(result.exitCode, 0);
+    ASSERT_GE(result.output.size(), c.ending.size());
+    EXPECT_EQ(result.output.substr(result.output.size() - c.ending.size()), c.ending);
+  }
+  // A huge line is shown whole, run on over as many rows as it needs.
+  writeFile("BOARD.CFG", leading + huge + "\r\n");
+  ProgramResult result = runProgram({"BOARD.CFG"}, dir.path);
+  EXPECT_EQ(result.output.size(), startScreen().size() + kValidating.size() + huge.size() +
+                                      (kValidating.size() + huge.size()) / 80 + 2 + tail.size());
+}
+
+// The program as a child reading its configuration from a pipe that is
+// opened but never written: it waits until the signal comes.
+TEST(RunSequence, InterruptsEndTheRun) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    ScratchDir dir;
+    ASSERT_EQ(::mkfifo("BOARD.CFG", 0600), 0);
+    writeFile("THOLD", "stale");
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(out[1], 1);
+      ::dup2(out[1], 2);
+      ::close(out[0]);
+      ::close(out[1]);
+      std::string program = programPath();
+      char name[] = "BOARD.CFG";
+      char* argv[] = {program.data(), name, nullptr};
+      ::execv(program.c_str(), argv);
+      ::_exit(121);
+    }
+    ::close(out[1]);
+    int writer = ::open("BOARD.CFG", O_WRONLY);  // returns once the program has opened it
+    ASSERT_GE(writer, 0);
+    // Wait until the program sleeps in its read of the pipe.
+    std::string wchan;
+    for (int i = 0; i < 500 && wchan.find("pipe") == std::string::npos; ++i) {
+      ::usleep(10000);
+      std::ifstream in("/proc/" + std::to_string(child) + "/wchan");
+      std::getline(in, wchan);
+    }
+    ::kill(child, signal);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 1000 && done == 0; ++i) {
+      done = ::waitpid(child, &status, WNOHANG);
+      if (done == 0) ::usleep(10000);
+    }
+    ::close(writer);
+    if (done == 0) {
+      ADD_FAILURE() << "the run went on after the signal";
+      ::waitpid(child, &status, 0);
+    }
+    std::string output;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+      output.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(out[0]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    EXPECT_EQ(output, "");  // the screen was cleared and nothing else written
+    EXPECT_EQ(readFile("THOLD"), "stale");
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "common/run_end.h"
+
 namespace orvanel {
 
 namespace {
@@ -68,6 +70,12 @@ void installInterruptHandlers(bool liveTerminal) {
 }
 
 int pendingInterrupt() { return gPendingSignal; }
+
+bool retryAfterSignal() {
+  int signal = gPendingSignal;
+  if (signal != 0) endRun(128 + signal);
+  return true;
+}
 
 void waitForKey(int fd) {
   struct timespec pause {0, 300 * 1000 * 1000};

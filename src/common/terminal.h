@@ -20,6 +20,11 @@ void installInterruptHandlers(bool liveTerminal);
 // The signal waiting to end the run, or 0.
 int pendingInterrupt();
 
+// For a call that a signal cut short (EINTR): true when it is to be made
+// again; when an interrupt is waiting the run ends instead, so a call that
+// blocks (a pipe named as a file) does not hold the run past the interrupt.
+bool retryAfterSignal();
+
 // Pauses briefly, discards typed-ahead input, then reads one key without echo
 // and restores the terminal's input mode.
 void waitForKey(int fd);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "common/terminal.h"
+
 namespace orvanel {
 
 namespace {
@@ -22,7 +24,7 @@ bool refill(TextReader& reader) {
   ssize_t got;
   do {
     got = ::read(reader.fd, reader.buffer.data(), reader.buffer.size());
-  } while (got < 0 && errno == EINTR);
+  } while (got < 0 && errno == EINTR && retryAfterSignal());
   if (got < 0) failSystem(errno, reader.path, reader.address + fileop::kRead);
   reader.position = 0;
   reader.filled = static_cast<std::size_t>(got);
@@ -76,7 +78,7 @@ TextReader openTextReader(const std::string& path, Address address) {
   if (path.empty()) failSystem(ENOENT, path, address + fileop::kOpen);
   do {
     reader.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (reader.fd < 0 && errno == EINTR);
+  } while (reader.fd < 0 && errno == EINTR && retryAfterSignal());
   if (reader.fd < 0) failSystem(errno, path, address + fileop::kOpen);
   struct stat info {};
   if (::fstat(reader.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -153,7 +155,7 @@ TextWriter createTextWriter(const std::string& path, Address address) {
   int fd;
   do {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
+  } while (fd < 0 && errno == EINTR && retryAfterSignal());
   if (fd < 0) failSystem(errno, path, address + fileop::kOpen);
   return adoptTextWriter(fd, path, address);
 }
