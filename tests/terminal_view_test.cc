@@ -1,0 +1,297 @@
+// The program run in a real terminal (tmux, 80 x 25): what the terminal shows
+// must be what the plain transcript of the same run says, in the colours of
+// the run.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/cp437.h"
+#include "tests/support/test_support.h"
+
+namespace orvanel::testing {
+namespace {
+
+std::string shellQuoted(const std::string& text) {
+  std::string q = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  return q + "'";
+}
+
+std::string commandOutput(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    output.append(buffer, got);
+  }
+  ::pclose(pipe);
+  return output;
+}
+
+// A tmux server of its own, so that nothing else on the machine is touched;
+// killed at the end.
+struct Tmux {
+  std::string socket;
+  std::string directory;
+
+  explicit Tmux(const std::string& dir) : directory(dir) {
+    static int serial = 0;
+    socket = "orvanel-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    writeFile(directory + "/tmux.conf", "set -g status off\n");
+  }
+  ~Tmux() { commandOutput(tmux("kill-server") + " 2>/dev/null"); }
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
+
+  std::string tmux(const std::string& arguments) const {
+    return "env -u TMUX tmux -u -L " + socket + " -f " + shellQuoted(directory + "/tmux.conf") +
+           " " + arguments;
+  }
+
+  // Runs the shell command in an 80 x 25 pane; the pane stays after it.
+  void start(const std::string& shellCommand) const {
+    std::string command = "cd " + shellQuoted(directory) + " || exit; " + shellCommand + "; sleep 600";
+    commandOutput(tmux("new-session -d -x 80 -y 25 -s run " + shellQuoted(command)));
+  }
+  std::string capture(bool escapes) const {
+    return commandOutput(tmux(std::string("capture-pane -p ") + (escapes ? "-e " : "") + "-t run"));
+  }
+  std::string cursor() const {
+    return commandOutput(tmux("display-message -p -t run '#{cursor_y},#{cursor_x}'"));
+  }
+};
+
+// Waits for a file that the pane's shell writes; empty if it never comes.
+std::string awaitFile(const std::string& path) {
+  for (int i = 0; i < 2000; ++i) {
+    std::string text = readFile(path);
+    if (!text.empty() && text.back() == '\n') return text;
+    ::usleep(10000);
+  }
+  return {};
+}
+
+// One cell as the terminal shows it: the character in UTF-8 and its ANSI
+// colours, -1 for the terminal's own.
+struct Shown {
+  std::string glyph = " ";
+  int fg = -1;
+  int bg = -1;
+};
+using Grid = std::vector<std::vector<Shown>>;
+
+// Reads capture-pane -e output: text with colour escapes that hold from
+// where they stand on, across line ends.
+Grid parseCapture(const std::string& text) {
+  Grid grid(1);
+  int fg = -1;
+  int bg = -1;
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == 0x1b && i + 1 < text.size() && text[i + 1] == '[') {
+      std::size_t end =
+          text.find_first_of("@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", i + 2);
+      if (end == std::string::npos) break;
+      if (text[end] == 'm') {
+        std::vector<int> codes;
+        std::string params = text.substr(i + 2, end - i - 2);
+        std::size_t start = 0;
+        for (;;) {
+          std::size_t semi = params.find(';', start);
+          std::string part = params.substr(start, semi - start);
+          codes.push_back(part.empty() ? 0 : std::stoi(part));
+          if (semi == std::string::npos) break;
+          start = semi + 1;
+        }
+        for (int code : codes) {
+          if (code == 0) fg = bg = -1;
+          if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) fg = code;
+          if (code == 39) fg = -1;
+          if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) bg = code;
+          if (code == 49) bg = -1;
+        }
+      }
+      i = end + 1;
+      continue;
+    }
+    if (c == '\n') {
+      grid.emplace_back();
+      ++i;
+      continue;
+    }
+    std::size_t length = c < 0x80 ? 1 : (c < 0xE0 ? 2 : (c < 0xF0 ? 3 : 4));
+    grid.back().push_back(Shown{text.substr(i, length), fg, bg});
+    i += length;
+  }
+  return grid;
+}
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::vector<std::string> rowsOf(const Grid& grid) {
+  std::vector<std::string> rows;
+  for (const std::vector<Shown>& row : grid) {
+    std::string text;
+    for (const Shown& cell : row) text += cell.glyph;
+    rows.push_back(trimmed(text));
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// The transcript's lines as the terminal draws their bytes.
+std::vector<std::string> transcriptRows(const std::string& transcript) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t end; (end = transcript.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    std::string row;
+    appendCp437(row, std::string_view(transcript).substr(start, end - start));
+    rows.push_back(trimmed(row));
+  }
+  return rows;
+}
+
+struct Ansi {
+  int fg;
+  int bg;
+};
+Ansi ansiOf(Colour colour) {
+  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  int f = foregroundOf(colour);
+  return Ansi{(f >= 8 ? 90 : 30) + kAnsi[f & 7], 40 + kAnsi[backgroundOf(colour)]};
+}
+
+void expectColour(const Grid& grid, int row, int column, Colour colour) {
+  SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+  ASSERT_LT(static_cast<std::size_t>(row - 1), grid.size());
+  ASSERT_LT(static_cast<std::size_t>(column - 1), grid[row - 1].size());
+  const Shown& cell = grid[row - 1][column - 1];
+  EXPECT_EQ(cell.fg, ansiOf(colour).fg) << cell.glyph;
+  EXPECT_EQ(cell.bg, ansiOf(colour).bg) << cell.glyph;
+}
+
+bool haveTmux() {
+  return std::system("tmux -V >/dev/null 2>&1") == 0;
+}
+
+const std::vector<std::string> kLeading = {"Test Board", "Second line", "Third line"};
+
+TEST(TerminalView, ShowsTheTranscriptInColour) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    std::string name;
+    std::vector<std::string> entries;
+    int messageRow;  // the first row in 15 on 4
+    int messageColumn;
+  };
+  const Case cases[] = {
+      {"missing key", {}, 17, 1},
+      {"rejected colour", {"SORT=A", "XCNF=@X1g"}, 17, 2},
+      {"invalid entry", {"SORT=A", "Bad \xc4\xb3\x82\x01 line \xdb"}, 18, 1},
+      {"line filling the row", {"NUMCOL=" + std::string(41, 'x')}, 17, 2},
+      {"long line", {"BLINE=" + std::string(100, 'b')}, 18, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    std::vector<std::string> lines = kLeading;
+    lines.insert(lines.end(), c.entries.begin(), c.entries.end());
+    writeFile("BOARD.CFG", configLines(lines));
+    ProgramResult plain = runProgram({"board.cfg"}, dir.path);
+    ASSERT_EQ(plain.exitCode, 0);
+    std::vector<std::string> expected = transcriptRows(plain.output);
+
+    Tmux tmux(dir.path);
+    // The shell prints a mark where the program leaves the cursor.
+    tmux.start(shellQuoted(programPath()) + " board.cfg; echo $? > rc; printf PROMPT");
+    ASSERT_EQ(awaitFile(dir.path + "/rc"), "0\n");
+    std::string mark;
+    for (int i = 0; i < 500 && mark.find("PROMPT") == std::string::npos; ++i) {
+      ::usleep(10000);
+      mark = tmux.capture(false);
+    }
+    Grid grid = parseCapture(tmux.capture(true));
+    std::vector<std::string> shown = rowsOf(grid);
+
+    // The shell's mark follows the last line, in the terminal's own colours.
+    ASSERT_EQ(shown.size(), expected.size() + 1);
+    EXPECT_EQ(shown.back(), "PROMPT");
+    EXPECT_EQ(grid[shown.size() - 1][0].fg, -1);
+    EXPECT_EQ(grid[shown.size() - 1][0].bg, -1);
+    shown.pop_back();
+    EXPECT_EQ(shown, expected);
+
+    expectColour(grid, 5, 36, kTitleColour);
+    expectColour(grid, 9, 25, kVersionColour);
+    expectColour(grid, 14, 1, kRuleColour);
+    expectColour(grid, 14, 79, kRuleColour);
+    expectColour(grid, 16, 1, kNormal);
+    expectColour(grid, c.messageRow, c.messageColumn, kErrorColour);
+    if (c.entries.empty()) expectColour(grid, 16, 33, kCompleteColour);
+  }
+}
+
+TEST(TerminalView, InterruptLeavesTheTerminalSane) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo("BOARD.CFG", 0600), 0);
+  Tmux tmux(dir.path);
+  tmux.start(shellQuoted(programPath()) +
+             " board.cfg & echo $! > pid; wait $!; echo $? > rc; printf PROMPT");
+  // The leading lines, then nothing: the validation waits in its read of
+  // the pipe with the start-up screen and its label on the terminal.
+  int writer = ::open("BOARD.CFG", O_WRONLY);
+  ASSERT_GE(writer, 0);
+  std::string leading = configLines(kLeading);
+  ASSERT_EQ(::write(writer, leading.data(), leading.size()), static_cast<ssize_t>(leading.size()));
+  std::string pid = awaitFile(dir.path + "/pid");
+  ASSERT_FALSE(pid.empty());
+  std::string wchan;
+  for (int i = 0; i < 500; ++i) {
+    ::usleep(10000);
+    std::string status = readFile("/proc/" + pid.substr(0, pid.size() - 1) + "/wchan");
+    // Sleeping in the second open's read, once the rule is drawn.
+    if (status.find("pipe_read") != std::string::npos &&
+        tmux.capture(false).find("_____") != std::string::npos) {
+      break;
+    }
+  }
+  ::kill(std::stoi(pid), SIGTERM);
+  EXPECT_EQ(awaitFile(dir.path + "/rc"), "143\n");
+  ::close(writer);
+  std::string shown;
+  for (int i = 0; i < 500 && shown.find("PROMPT") == std::string::npos; ++i) {
+    ::usleep(10000);
+    shown = tmux.capture(false);
+  }
+  Grid grid = parseCapture(tmux.capture(true));
+  std::vector<std::string> rows = rowsOf(grid);
+  // Everything written is on the terminal; the cursor went below it and the
+  // colours were reset.
+  ASSERT_EQ(rows.size(), 17U);
+  EXPECT_EQ(rows[15], "Validating Configuration File :");
+  EXPECT_EQ(rows[16], "PROMPT");
+  EXPECT_EQ(grid[16][0].fg, -1);
+  EXPECT_EQ(grid[16][0].bg, -1);
+}
+
+}  // namespace
+}  // namespace orvanel::testing
