@@ -34,11 +34,13 @@ void nextRow(Screen& screen) {
 
 Cell& cellAt(Screen& screen, int row, int column) {
   ++screen.changes;  // the caller may write through the reference
-  return screen.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
+  return screen.cells[static_cast<std::size_t>(row - 1) * kScreenColumns +
+                      static_cast<std::size_t>(column - 1)];
 }
 
 const Cell& cellAt(const Screen& screen, int row, int column) {
-  return screen.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
+  return screen.cells[static_cast<std::size_t>(row - 1) * kScreenColumns +
+                      static_cast<std::size_t>(column - 1)];
 }
 
 void clearScreen(Screen& screen) {
