@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "common/text.h"
@@ -19,23 +20,37 @@ bool existsExactly(const std::string& path) {
 }
 
 // The first entry of directory, in byte order, equal to component without
-// regard to case; empty when there is none.
-std::string findIgnoringCase(const std::string& directory, const std::string& component) {
+// regard to case; empty when there is none. error is set when the directory
+// cannot be read: it was just found, so the failure is no proof that the name
+// is absent, and taking the name as written could open another file.
+std::string findIgnoringCase(const std::string& directory, const std::string& component,
+                             int& error) {
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return {};
+  if (dir == nullptr) {
+    // A file where a directory should be: the name stays as written and
+    // opening it fails for itself.
+    if (errno != ENOTDIR) error = errno;
+    return {};
+  }
   std::vector<std::string> matches;
-  while (const dirent* entry = ::readdir(dir)) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      if (errno != 0) error = errno;
+      break;
+    }
     std::string name = entry->d_name;
     if (name != "." && name != ".." && equalIgnoringCase(name, component)) matches.push_back(name);
   }
   ::closedir(dir);
-  if (matches.empty()) return {};
+  if (error != 0 || matches.empty()) return {};
   return *std::min_element(matches.begin(), matches.end());
 }
 
-}  // namespace
-
-std::string resolveFileName(const std::string& name) {
+// As resolveFileName; error and failedDirectory tell of a directory on the
+// path that could not be read.
+std::string resolve(const std::string& name, int& error, std::string& failedDirectory) {
   std::string path = name;
   std::replace(path.begin(), path.end(), '\\', '/');
   std::string resolved;
@@ -48,9 +63,10 @@ std::string resolveFileName(const std::string& name) {
     std::string candidate = resolved + component;
     if (matching && !component.empty() && component != "." && component != ".." &&
         !existsExactly(candidate)) {
-      std::string found = findIgnoringCase(resolved, component);
+      std::string found = findIgnoringCase(resolved, component, error);
       if (found.empty()) {
         matching = false;
+        if (error != 0) failedDirectory = resolved.empty() ? "." : resolved;
       } else {
         candidate = resolved + found;
       }
@@ -60,6 +76,22 @@ std::string resolveFileName(const std::string& name) {
     resolved.push_back('/');
     start = end + 1;
   }
+  return resolved;
+}
+
+}  // namespace
+
+std::string resolveFileName(const std::string& name) {
+  int error = 0;
+  std::string failedDirectory;
+  return resolve(name, error, failedDirectory);
+}
+
+std::string resolveFileName(const std::string& name, Address address) {
+  int error = 0;
+  std::string failedDirectory;
+  std::string resolved = resolve(name, error, failedDirectory);
+  if (error != 0) failSystem(error, failedDirectory, address + fileop::kOpen);
   return resolved;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/run_end.h"
+
 namespace orvanel {
 
 // The file a name stands for. "/" and "\" both separate directories. Each
@@ -10,6 +12,11 @@ namespace orvanel {
 // with no match, and all after it, are kept as written (so a new file is
 // created under the name as written).
 std::string resolveFileName(const std::string& name);
+
+// As above, for a file the run is about to open at address: a directory on
+// the path that cannot be read ends the run with the fatal error report at
+// address + fileop::kOpen, since the name as written could be another file.
+std::string resolveFileName(const std::string& name, Address address);
 
 // True when the resolved name exists (of any kind).
 bool fileExists(const std::string& resolved);

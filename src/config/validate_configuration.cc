@@ -139,7 +139,8 @@ void validateConfiguration(Run& run, const std::string& configurationFile) {
   constexpr Address kConfigurationFile{phase::kValidation, 0x20};
   CursorPosition progress = beginProgress(run.console, "Validating Configuration File : ");
   run.forumLines = createTextWriter(resolveFileName("TEMPHOLD"), kForumLinesFile);
-  TextReader reader = openTextReader(resolveFileName(configurationFile), kConfigurationFile);
+  TextReader reader =
+      openTextReader(resolveFileName(configurationFile, kConfigurationFile), kConfigurationFile);
   // Comment lines among the leading lines are passed over as the first
   // reading passes over them, so both readings agree on the leading lines.
   skipLeadingLines(reader);

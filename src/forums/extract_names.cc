@@ -17,8 +17,9 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
   // The board may hold the file open and write it meanwhile: it is only ever
   // read, never locked, and its length is taken once. Records cut short
   // because it shrank read as NUL.
-  RecordFile conferences = openRecordFile(resolveFileName(inputFile), kConferenceRecordLength,
-                                          RecordAccess::kReadOnlyCreate, kConferenceFile);
+  RecordFile conferences =
+      openRecordFile(resolveFileName(inputFile, kConferenceFile), kConferenceRecordLength,
+                     RecordAccess::kReadOnlyCreate, kConferenceFile);
   std::int64_t records = recordCount(conferences);
   std::int64_t nameCount = 0;
   ConferenceRecord record;

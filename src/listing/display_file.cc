@@ -109,9 +109,9 @@ void syncDirectory(const std::string& target) {
 }  // namespace
 
 void openDisplayFile(Run& run) {
-  std::string named = resolveFileName(run.settings.outputFile.value_or(""));
+  std::string named = resolveFileName(run.settings.outputFile.value_or(""), kListingFile);
   if (named.empty()) failSystem(ENOENT, named, kListingFile + fileop::kOpen);
-  std::string conferenceFile = resolveFileName(run.settings.inputFile.value_or(""));
+  std::string conferenceFile = resolveFileName(run.settings.inputFile.value_or(""), kRejectedName);
   std::string target = followLinks(named);
   if (isProtected(named, conferenceFile) || isProtected(target, conferenceFile)) {
     failFatal(kAccessText, kRejectedName);

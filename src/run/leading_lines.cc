@@ -6,8 +6,9 @@
 namespace orvanel {
 
 void readLeadingLines(Run& run, const std::string& configurationFile) {
+  constexpr Address kConfigurationFile{phase::kRunControl, 0x10};
   TextReader reader =
-      openTextReader(resolveFileName(configurationFile), Address{phase::kRunControl, 0x10});
+      openTextReader(resolveFileName(configurationFile, kConfigurationFile), kConfigurationFile);
   std::string leading[3];
   std::string line;
   std::string lastRead;
