@@ -163,8 +163,9 @@ TEST(ViewerTerminalTest, ShowsTheExampleBoardPageByPageInItsColours) {
   writeFile("tmux.conf", "set -g status off\nset -g remain-on-exit on\n");
   Tmux tmux;
   tmux.config = dir.path + "/tmux.conf";
-  CommandOutput started = tmux.run({"new-session", "-d", "-x", "80", "-y", "25", "-s", "view", "-c",
-                                    dir.path, "'" + viewerPath() + "' FORUMS.BBS"});
+  CommandOutput started =
+      tmux.run({"new-session", "-d", "-x", "80", "-y", "25", "-s", "view", "-c", dir.path,
+                "'" + viewerPath() + "' FORUMS.BBS; echo $? >viewer-status"});
   ASSERT_EQ(started.exitCode, 0) << started.err;
 
   const std::string prompt = "-- More --  Enter or space: go on   q: quit";
@@ -216,13 +217,13 @@ TEST(ViewerTerminalTest, ShowsTheExampleBoardPageByPageInItsColours) {
   screen = awaitScreen(tmux, [&](const TermScreen& s) { return screenShows(s, file.pages[1]); });
   EXPECT_TRUE(screenShows(screen, file.pages[1])) << rowText(screen, 6);
   tmux.run({"send-keys", "-t", "view", "q"});
-  std::string state;
-  for (int look = 0; look < 200 && state.rfind("1 ", 0) != 0; ++look) {
-    state =
-        tmux.run({"display-message", "-p", "-t", "view", "#{pane_dead} #{pane_dead_status}"}).out;
-    if (state.rfind("1 ", 0) != 0) ::usleep(50 * 1000);
+  // The shell in the pane notes the viewer's exit code when it ends.
+  std::string status;
+  for (int look = 0; look < 200 && status.find('\n') == std::string::npos; ++look) {
+    if (pathExists("viewer-status")) status = readFile("viewer-status");
+    if (status.find('\n') == std::string::npos) ::usleep(50 * 1000);
   }
-  EXPECT_EQ(state, "1 0\n");
+  EXPECT_EQ(status, "0\n");
 }
 
 }  // namespace
