@@ -205,6 +205,7 @@ void consoleWriteLine(Console& console, std::string_view text) {
 }
 
 void consoleSetColour(Console& console, Colour colour) {
+  ++console.screen.changes;
   console.screen.colour = colour;
 }
 
@@ -242,7 +243,8 @@ void consoleStepCount(Console& console, CursorPosition position, std::uint64_t c
   console.countsInline = 0;
   pollInterrupt(console);
   if (console.countChanges == screen.changes &&
-      console.countAt == std::bit_cast<std::uint64_t>(position) && console.countColour == colour) {
+      console.countAt == std::bit_cast<std::uint64_t>(position) &&
+      console.countColours == (colour | after << 8)) {
     // Nothing has written to the screen since the last count, which stands
     // here: only its changed digits are written.
     const std::uint64_t last = console.lastCount;
@@ -286,7 +288,7 @@ void consoleStepCount(Console& console, CursorPosition position, std::uint64_t c
   if (inPlace) {
     console.countChanges = screen.changes;
     console.countAt = std::bit_cast<std::uint64_t>(position);
-    console.countColour = colour;
+    console.countColours = static_cast<std::uint16_t>(colour | after << 8);
     console.lastCount = count;
     console.countDigits = length - 2;
     console.countLastDigit = static_cast<std::size_t>((position.row - 1) * kScreenColumns +

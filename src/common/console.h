@@ -46,8 +46,8 @@ struct Console {
   // same place only changes the digits that differ. It is known only while
   // countChanges equals screen.changes.
   std::uint64_t countChanges = ~std::uint64_t{0};
-  std::uint64_t countAt = 0;  // the position asked for, as its bits
-  Colour countColour = kOwnColours;
+  std::uint64_t countAt = 0;       // the position asked for, as its bits
+  std::uint16_t countColours = 0;  // its colour and the colour after it
   std::uint64_t lastCount = 0;
   int countDigits = 0;
   std::size_t countLastDigit = 0;  // index of the cell of its last digit
@@ -89,7 +89,8 @@ inline void consoleWriteCount(Console& console, CursorPosition position, std::ui
                               Colour colour, Colour after) {
   Screen& screen = console.screen;
   if (count + 1 == console.lastCount && console.countChanges == screen.changes &&
-      console.countAt == std::bit_cast<std::uint64_t>(position) && console.countColour == colour) {
+      console.countAt == std::bit_cast<std::uint64_t>(position) &&
+      console.countColours == (colour | after << 8)) {
     Cell* digit = &screen.cells[console.countLastDigit];
     bool stepped = digit->byte != '0';
     if (stepped) {
@@ -103,12 +104,10 @@ inline void consoleWriteCount(Console& console, CursorPosition position, std::ui
       stepped = true;
     }
     if (stepped) {
+      // Nothing happened since the count above, so the cursor and the colour
+      // are where it left them.
       console.lastCount = count;
       ++console.countsInline;
-      screen.row = position.row;
-      screen.column = console.countEndColumn;
-      screen.wrapPending = console.countEndWrap;
-      screen.colour = after;
       return;
     }
   }

@@ -53,6 +53,7 @@ void clearScreen(Screen& screen) {
 }
 
 void moveCursor(Screen& screen, int row, int column) {
+  ++screen.changes;
   screen.row = row < 1 ? 1 : (row > kScreenRows ? kScreenRows : row);
   screen.column = column < 1 ? 1 : (column > kScreenColumns ? kScreenColumns : column);
   screen.wrapPending = false;
@@ -101,6 +102,7 @@ void putText(Screen& screen, std::string_view text) {
 }
 
 void lineEnd(Screen& screen) {
+  ++screen.changes;
   screen.wrapPending = false;
   nextRow(screen);
 }

@@ -32,8 +32,9 @@ struct Screen {
   std::vector<std::string> scrolledOff;
   // Highest row that has received a character since the last clear.
   int lowestWritten = 0;
-  // Raised by every change to the cells made through the functions below, so
-  // a writer can tell that nothing else has written since it last looked.
+  // Raised by every change to the cells, the cursor or the colour made
+  // through the functions below or the console's, so a writer can tell that
+  // nothing else has happened since it last looked.
   std::uint64_t changes = 0;
 };
 
