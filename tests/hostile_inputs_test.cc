@@ -109,6 +109,7 @@ struct HostileCase {
   Outcome outcome;
   std::string conference = conferenceFile(someForums());
   std::vector<std::string> directories = {};  // made before the run
+  std::string listingHas = {};                // bytes the new display file holds
 };
 
 std::vector<HostileCase> validationCases() {
@@ -214,17 +215,26 @@ std::vector<HostileCase> laterCases() {
        boardWith({std::string("NDESC=NUL:Null\0Net", 18)}),
        0,
        {"Forum Listing Generated ---- Thank You"},
-       Outcome::kListing},
+       Outcome::kListing,
+       conferenceFile(someForums()),
+       {},
+       std::string("     Null\0Net      ", 19)},
       {"a 1 MiB board name",
        configLines(hugeName),
        0,
        {"Forum Listing Generated ---- Thank You"},
-       Outcome::kListing},
+       Outcome::kListing,
+       conferenceFile(someForums()),
+       {},
+       "@X1A\xba@X1F" + std::string(77, 'M') + "@X1A\xba\r\n"},
       {"a 200-character board name",
        configLines(longName),
        0,
        {"Forum Listing Generated ---- Thank You"},
-       Outcome::kListing},
+       Outcome::kListing,
+       conferenceFile(someForums()),
+       {},
+       "@X1A\xba@X1F" + std::string(77, 'B') + "@X1A\xba\r\n"},
       {"99 networks",
        boardWith({}) + numberedLines("NDESC=N%02d:Network %d", 97),
        0,
@@ -251,7 +261,12 @@ std::vector<HostileCase> laterCases() {
        0,
        {"Forum Listing Generated ---- Thank You"},
        Outcome::kListing,
-       conferenceFile({"Line\rEnd", "Line\nFeed", "Ctrl\x1aZed", "Plain"})},
+       conferenceFile({"Line\rEnd", "Line\nFeed",
+                       "Ctrl\x1a"
+                       "Zed",
+                       "Plain"}),
+       {},
+       "Ctrl Zed     @X0A   1 @X07  @X06Line End     @X0A   2 @X07  @X06Line Feed"},
       {"INPUT= naming a directory",
        boardReplacing("INPUT=", "INPUT=BOARDS"),
        255,
@@ -291,6 +306,27 @@ std::vector<HostileCase> laterCases() {
        255,
        {"Path/File access error in module MIRVALEK at address 0005:"},
        Outcome::kKept},
+      {"a stale TEMP that is a directory",
+       configLines(plainLines()),
+       255,
+       {"Path/File access error in module MIRVALEK at address 0002:"},
+       Outcome::kKept,
+       conferenceFile(someForums()),
+       {"TEMP"}},
+      {"a stale TEMPX that is a directory",
+       configLines(plainLines()),
+       255,
+       {"Path/File access error in module MIRVALEK at address 0004:"},
+       Outcome::kKept,
+       conferenceFile(someForums()),
+       {"TEMPX"}},
+      {"a stale CONFSEQ that is a directory, sorting by number",
+       boardReplacing("SORT=", "SORT=N"),
+       255,
+       {"Path/File access error in module MIRVALEK at address 0004:"},
+       Outcome::kKept,
+       conferenceFile(someForums()),
+       {"CONFSEQ"}},
       {"a stale THOLD that is a directory",
        configLines(plainLines()),
        255,
@@ -387,6 +423,7 @@ void runCase(const HostileCase& c, const std::string& plain) {
       break;
     case Outcome::kListing:
       expectWholeListing(listing);
+      EXPECT_NE(listing.find(c.listingHas), std::string::npos) << c.listingHas;
       break;
     case Outcome::kSameAsPlain:
       EXPECT_EQ(listing, plain);
