@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/screen.h"
+
 namespace orvanel {
 
 // A colour as the board's display codes set it. Unlike the console's Colour
@@ -43,7 +45,7 @@ struct DisplayFile {
   std::vector<DisplayPage> pages;
 };
 
-constexpr int kDisplayColumns = 80;
+constexpr int kDisplayColumns = kScreenColumns;
 
 // The bytes a display file holds up to its end: a Ctrl-Z byte (26) ends the
 // file the way it ends any text file of the board's platform.
