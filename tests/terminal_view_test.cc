@@ -64,7 +64,8 @@ struct Tmux {
 
   // Runs the shell command in an 80 x 25 pane; the pane stays after it.
   void start(const std::string& shellCommand) const {
-    std::string command = "cd " + shellQuoted(directory) + " || exit; " + shellCommand + "; sleep 600";
+    std::string command =
+        "cd " + shellQuoted(directory) + " || exit; " + shellCommand + "; sleep 600";
     commandOutput(tmux("new-session -d -x 80 -y 25 -s run " + shellQuoted(command)));
   }
   std::string capture(bool escapes) const {
@@ -246,6 +247,55 @@ TEST(TerminalView, ShowsTheTranscriptInColour) {
     expectColour(grid, 16, 1, kNormal);
     expectColour(grid, c.messageRow, c.messageColumn, kErrorColour);
     if (c.entries.empty()) expectColour(grid, 16, 33, kCompleteColour);
+  }
+}
+
+// The program the pane's shell is running, or empty.
+std::string programPid(const Tmux& tmux) {
+  std::string shell = commandOutput(tmux.tmux("display-message -p -t run '#{pane_pid}'"));
+  while (!shell.empty() && (shell.back() == '\n' || shell.back() == ' ')) shell.pop_back();
+  std::string children = readFile("/proc/" + shell + "/task/" + shell + "/children");
+  return children.substr(0, children.find(' '));
+}
+
+TEST(TerminalView, FatalReportWaitsForAKeyWithTheReportShown) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    std::string environment;
+    std::vector<std::string> rows;
+  };
+  const std::string report = "File not found in module MIRVALEK at address 0000:0010";
+  const Case cases[] = {
+      {"", {"", report, "", "Hit any key to return to system", "PROMPT"}},
+      // No live view: the transcript so far is written before the wait.
+      {"TERM=dumb ", {"", report, "", "Hit any key to return to system", "", "PROMPT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment);
+    ScratchDir dir;
+    Tmux tmux(dir.path);
+    tmux.start(c.environment + shellQuoted(programPath()) +
+               " missing.cfg; echo $? > rc; printf PROMPT");
+    // The key is read once the program sleeps in its read of the terminal;
+    // a key typed before that is discarded.
+    bool waiting = false;
+    for (int i = 0; i < 500 && !waiting; ++i) {
+      ::usleep(10000);
+      std::string pid = programPid(tmux);
+      waiting = !pid.empty() && readFile("/proc/" + pid + "/wchan") == "wait_woken";
+    }
+    ASSERT_TRUE(waiting);
+    std::vector<std::string> before = rowsOf(parseCapture(tmux.capture(true)));
+    EXPECT_EQ(before, std::vector<std::string>(c.rows.begin(), c.rows.begin() + 4));
+    commandOutput(tmux.tmux("send-keys -t run x"));
+    EXPECT_EQ(awaitFile(dir.path + "/rc"), "255\n");
+    std::vector<std::string> after;
+    for (int i = 0; i < 500 && (after.empty() || after.back() != "PROMPT"); ++i) {
+      ::usleep(10000);
+      after = rowsOf(parseCapture(tmux.capture(true)));
+    }
+    // The key was not echoed.
+    EXPECT_EQ(after, c.rows);
   }
 }
 

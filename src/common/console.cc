@@ -180,7 +180,7 @@ void consoleClear(Console& console) {
 void consoleWrite(Console& console, std::string_view text) {
   pollInterrupt(console);
   putText(console.screen, text);
-  if (!console.cleared) {
+  if (!console.cleared || console.transcriptWritten) {
     console.out.append(text);
     send(console);
     return;
@@ -191,7 +191,7 @@ void consoleWrite(Console& console, std::string_view text) {
 void consoleLineEnd(Console& console) {
   pollInterrupt(console);
   lineEnd(console.screen);
-  if (!console.cleared) {
+  if (!console.cleared || console.transcriptWritten) {
     console.out.push_back('\n');
     send(console);
     return;
@@ -305,6 +305,14 @@ void consoleBell(Console& console) {
 
 void consoleWaitForKey(Console& console) {
   if (!console.interactive || console.capture != nullptr) return;
+  if (console.view == ConsoleView::kTranscript && console.cleared &&
+      !console.transcriptWritten) {
+    // A terminal without the live view: what the key answers must be on it
+    // before the wait.
+    writeTranscript(console);
+    send(console);
+    console.transcriptWritten = true;
+  }
   draw(console);
   waitForKey(console.inFd);
 }
@@ -326,7 +334,7 @@ void consoleFinish(Console& console, bool interrupted) {
         }
       }
       console.out.append("\x1b[0m");
-    } else {
+    } else if (!console.transcriptWritten) {
       writeTranscript(console);
     }
   }

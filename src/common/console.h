@@ -26,6 +26,9 @@ struct Console {
   bool interactive = false;  // input and output both terminals: keys can be awaited
   bool cleared = false;      // the first clear has happened
   bool finished = false;
+  // The transcript was written before a key wait; later text passes straight
+  // through, as before the first clear.
+  bool transcriptWritten = false;
   bool interruptsArmed = false;
   std::string* capture = nullptr;  // when set, output is kept here instead of written
   std::string out;                 // bytes not yet sent
