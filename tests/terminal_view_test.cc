@@ -299,6 +299,32 @@ TEST(TerminalView, FatalReportWaitsForAKeyWithTheReportShown) {
   }
 }
 
+TEST(TerminalView, InterruptDuringTheKeyWaitRestoresTheInputMode) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir dir;
+  Tmux tmux(dir.path);
+  tmux.start(shellQuoted(programPath()) + " missing.cfg; echo $? > rc; printf PROMPT");
+  std::string pid;
+  for (int i = 0; i < 500; ++i) {
+    ::usleep(10000);
+    pid = programPid(tmux);
+    if (!pid.empty() && readFile("/proc/" + pid + "/wchan") == "wait_woken") break;
+  }
+  ASSERT_FALSE(pid.empty());
+  ::kill(std::stoi(pid), SIGINT);
+  EXPECT_EQ(awaitFile(dir.path + "/rc"), "130\n");
+  // Echo is on again: keys typed now show after the shell's mark.
+  commandOutput(tmux.tmux("send-keys -t run typed"));
+  std::vector<std::string> rows;
+  for (int i = 0; i < 500 && (rows.empty() || rows.back() != "PROMPTtyped"); ++i) {
+    ::usleep(10000);
+    rows = rowsOf(parseCapture(tmux.capture(true)));
+  }
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"", "File not found in module MIRVALEK at address 0000:0010",
+                                      "", "Hit any key to return to system", "PROMPTtyped"}));
+}
+
 TEST(TerminalView, InterruptLeavesTheTerminalSane) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
   ScratchDir dir;
