@@ -45,15 +45,20 @@ RecordFile openRecordFile(const std::string& path, std::size_t length, RecordAcc
 std::int64_t recordCount(RecordFile& file);
 // Fills the cache with records k and on (used by readRecord).
 void fillRecordCache(RecordFile& file, std::int64_t k);
-// Copies record k into out (file.length bytes). Inline: the listing reads
-// every record once per network.
-inline void readRecord(RecordFile& file, std::int64_t k, char* out) {
+// Record k as it stands in the cache: file.length bytes, valid until the
+// next read or write of the file. Inline: the listing reads every record
+// once per network.
+inline const char* recordAt(RecordFile& file, std::int64_t k) {
   std::uint64_t index = static_cast<std::uint64_t>(k - file.cacheFirst);
   if (index >= static_cast<std::uint64_t>(file.cacheCount)) {
     fillRecordCache(file, k);
     index = 0;
   }
-  const char* from = file.cache.data() + index * file.length;
+  return file.cache.data() + index * file.length;
+}
+// Copies record k into out (file.length bytes).
+inline void readRecord(RecordFile& file, std::int64_t k, char* out) {
+  const char* from = recordAt(file, k);
   const std::size_t length = file.length;
   if (length >= 16 && length <= 32) {
     // Two overlapping fixed-size copies, done in registers: the work files'

@@ -1,6 +1,10 @@
 #include "forums/build_forum_lines.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "config/settings.h"
 #include "forums/work_records.h"
@@ -17,11 +21,66 @@ bool isBlankName(const NameRecord& name) {
   return true;
 }
 
-// The first range in configuration order that holds the number, or null.
-const RangeEntry* findRange(const RangeTable& ranges, std::int64_t number) {
-  double value = static_cast<double>(number);
+// Above every conference number this phase considers.
+constexpr std::int32_t kPastLimit = static_cast<std::int32_t>(kForumLimit) + 1;
+
+// The bounds of the range table, in its order, as whole numbers side by side:
+// for a whole number n up to the forum limit, lowBound <= n <= highBound
+// exactly when low <= n <= high. Eight entries are tried at a time.
+struct WholeBounds {
+  std::vector<std::int32_t> low;
+  std::vector<std::int32_t> high;
+};
+
+constexpr std::size_t kGroup = 8;
+
+WholeBounds wholeBounds(const RangeTable& ranges) {
+  WholeBounds bounds;
   for (const RangeEntry& range : ranges) {
-    if (range.lowBound <= value && value <= range.highBound) return &range;
+    // A bound that is not a number holds nothing (every comparison fails).
+    double low = range.lowBound;
+    double high = range.highBound;
+    bounds.low.push_back(!(low <= kPastLimit) ? kPastLimit + 1
+                         : low <= 0           ? 0
+                                              : static_cast<std::int32_t>(std::ceil(low)));
+    bounds.high.push_back(!(high >= 0)         ? -1
+                          : high >= kPastLimit ? kPastLimit
+                                               : static_cast<std::int32_t>(std::floor(high)));
+  }
+  // Entries that hold nothing fill the last group.
+  while (bounds.low.size() % kGroup != 0) {
+    bounds.low.push_back(kPastLimit + 1);
+    bounds.high.push_back(-1);
+  }
+  return bounds;
+}
+
+using FourBounds = std::int32_t __attribute__((vector_size(16)));
+
+FourBounds fourAt(const std::vector<std::int32_t>& values, std::size_t first) {
+  FourBounds four;
+  std::memcpy(&four, &values[first], sizeof four);
+  return four;
+}
+
+// The first range in configuration order that holds the number, or null: a
+// linear search of the table, a group of entries at a time.
+const RangeEntry* findRange(const RangeTable& ranges, const WholeBounds& bounds,
+                            std::int64_t number) {
+  const std::int32_t n = static_cast<std::int32_t>(number);
+  const FourBounds value = {n, n, n, n};
+  const std::size_t count = bounds.low.size();
+  for (std::size_t group = 0; group < count; group += kGroup) {
+    // All lanes set: every entry of the group lies wholly below or above n.
+    FourBounds outside =
+        ((fourAt(bounds.low, group) > value) | (value > fourAt(bounds.high, group))) &
+        ((fourAt(bounds.low, group + 4) > value) | (value > fourAt(bounds.high, group + 4)));
+    std::uint64_t halves[2];
+    std::memcpy(halves, &outside, sizeof halves);
+    if ((halves[0] & halves[1]) == ~std::uint64_t{0}) continue;
+    for (std::size_t i = group; i < group + kGroup; ++i) {
+      if (bounds.low[i] <= n && n <= bounds.high[i]) return &ranges[i];
+    }
   }
   return nullptr;
 }
@@ -35,6 +94,7 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
   CursorPosition progress = beginProgress(run.console, "Creating Forum Records        : ");
   bool limitReached = false;
   NameRecord name;
+  const WholeBounds bounds = wholeBounds(run.ranges);
   for (std::int64_t i = 1; i <= nameCount; ++i) {
     if (i > kForumLimit) {
       limitReached = true;
@@ -43,7 +103,7 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
     showProgress(run.console, progress, nameCount - i, kCountColour);
     readRecord(run.names, i, name.data());
     if (isBlankName(name)) continue;
-    const RangeEntry* range = findRange(run.ranges, i);
+    const RangeEntry* range = findRange(run.ranges, bounds, i);
     if (range == nullptr) continue;
     ++run.forumCount;
     writeLine(run.forumLines,

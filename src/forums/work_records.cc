@@ -43,13 +43,20 @@ NameRecord makeNameRecord(const ConferenceRecord& record) {
 
 std::string formatForumLine(std::string_view networkId, std::string_view name, char typeLetter,
                             std::string_view numberText) {
-  std::string line(networkId);
+  // Built in place in one allocation: a line is made for every forum.
+  std::string_view shownName = name.substr(0, kNameFieldWidth);
+  std::size_t numberPad = numberText.size() < kNumberWidth ? kNumberWidth - numberText.size() : 0;
+  std::string line;
+  line.reserve(networkId.size() + 1 + kNameFieldWidth + 3 + numberPad + numberText.size());
+  line.append(networkId);
   line += '-';
-  line += padRight(name, kNameFieldWidth);
+  line.append(shownName);
+  line.append(kNameFieldWidth - shownName.size(), ' ');
   line += ' ';
   line += typeLetter == 'P' ? ' ' : typeLetter;
   line += ' ';
-  line += padLeft(numberText, kNumberWidth);
+  line.append(numberPad, ' ');
+  line.append(numberText);
   return line;
 }
 

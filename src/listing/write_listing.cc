@@ -1,5 +1,7 @@
 #include "listing/write_listing.h"
 
+#include <cstring>
+
 #include "common/file_names.h"
 #include "common/record_file.h"
 #include "forums/work_records.h"
@@ -15,9 +17,13 @@ namespace {
 constexpr Address kForumTable{phase::kListing, 0x20};
 constexpr std::size_t kRowWidth = 4;
 
-bool belongsTo(const ForumRecord& record, std::string_view networkId) {
-  return std::string_view(record.data() + forum_record::kIdOffset, forum_record::kIdLength) ==
-         networkId;
+// The record's network id field, all three bytes, equals the network's id; an
+// id of another length matches no record. Compared where the record stands
+// in the forum table's cache, so only the network's own records are copied.
+bool belongsTo(const char* record, std::string_view networkId) {
+  return networkId.size() == forum_record::kIdLength &&
+         std::memcmp(record + forum_record::kIdOffset, networkId.data(), forum_record::kIdLength) ==
+             0;
 }
 
 // Adds one forum to the row being assembled; a row of four is written at
@@ -57,10 +63,14 @@ void writeListing(Run& run) {
     page.newPage = true;
     writePageHeader(run, page, heading);
     // The forum table is read in full for every network, in sorted order.
-    for (std::int64_t r = 1; r <= run.forumCount; ++r) {
-      showProgress(console, recordsLeft, run.forumCount - r, kListingCountColour);
-      readRecord(run.forumTable, r, record.data());
-      if (belongsTo(record, network.networkId)) addEntry(run, page, record, heading);
+    const std::int64_t forumCount = run.forumCount;
+    const std::string_view networkId = network.networkId;
+    for (std::int64_t r = 1; r <= forumCount; ++r) {
+      showProgress(console, recordsLeft, forumCount - r, kListingCountColour);
+      const char* stored = recordAt(run.forumTable, r);
+      if (!belongsTo(stored, networkId)) continue;
+      std::memcpy(record.data(), stored, record.size());
+      addEntry(run, page, record, heading);
     }
     if (page.rowEntries != 0) {
       // A partial row, not counted: each entry keeps its trailing blank.
