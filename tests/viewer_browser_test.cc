@@ -78,6 +78,15 @@ const char* const kProbe = R"(<script>
 </script>
 )";
 
+std::string cellKey(int page, int row, int column) {
+  std::string key = std::to_string(page);
+  key += ' ';
+  key += std::to_string(row);
+  key += ' ';
+  key += std::to_string(column);
+  return key;
+}
+
 std::string colourText(DisplayColour colour) {
   return std::string(kRgb[colour.foreground & 0xF]) + ";" + kRgb[colour.background & 0xF];
 }
@@ -152,10 +161,13 @@ TEST(ViewerBrowserTest, EveryPageAndCellOfTheExampleBoardIsDrawnInItsColours) {
       EXPECT_EQ(style, "dashed") << id;
       pauses.push_back(id);
     } else if (kind == "cell") {
-      std::string p, r, c, drawn;
+      int p = 0;
+      int r = 0;
+      int c = 0;
+      std::string drawn;
       words >> p >> r >> c;
       std::getline(words, drawn);
-      cells[p + " " + r + " " + c] = drawn.substr(1);
+      cells[cellKey(p, r, c)] = drawn.substr(1);
     }
   }
 
@@ -178,7 +190,7 @@ TEST(ViewerBrowserTest, EveryPageAndCellOfTheExampleBoardIsDrawnInItsColours) {
       for (std::size_t c = 0; c < page.rows[r].cells.size(); ++c) {
         const DisplayCell& cell = page.rows[r].cells[c];
         std::string at =
-            std::to_string(p + 1) + " " + std::to_string(r + 1) + " " + std::to_string(c + 1);
+            cellKey(static_cast<int>(p + 1), static_cast<int>(r + 1), static_cast<int>(c + 1));
         std::string expected =
             std::to_string(static_cast<std::uint32_t>(cp437CodePoint(cell.byte))) + ";" +
             colourText(cell.colour);

@@ -203,8 +203,9 @@ int run(const std::vector<std::string>& args) {
       return 0;
     }
     int failure = writeAll(STDOUT_FILENO, page.data(), page.size());
-    if (failure != 0)
+    if (failure != 0) {
       return fail(std::string("cannot write to standard output: ") + std::strerror(failure));
+    }
     return 0;
   }
 

@@ -28,6 +28,7 @@ CommandOutput runCommand(const std::vector<std::string>& arguments, const std::s
     if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(120);
     std::vector<std::string> copies = arguments;
     std::vector<char*> argv;
+    argv.reserve(copies.size() + 1);
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
     ::execvp(argv[0], argv.data());
@@ -70,7 +71,9 @@ std::string findOnPath(const std::string& name) {
     if (end == std::string::npos) end = list.size();
     std::string dir = list.substr(start, end - start);
     if (!dir.empty()) {
-      std::string candidate = dir + "/" + name;
+      std::string candidate = dir;
+      candidate += '/';
+      candidate += name;
       if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     start = end + 1;
