@@ -107,9 +107,7 @@ void lineEnd(Screen& screen) {
   nextRow(screen);
 }
 
-int cursorColumn(const Screen& screen) {
-  return screen.column;
-}
+int cursorColumn(const Screen& screen) { return screen.column; }
 
 std::string rowText(const Screen& screen, int row) {
   return trimmedRow(&cellAt(screen, row, 1));

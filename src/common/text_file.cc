@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "common/terminal.h"
@@ -30,6 +33,33 @@ bool refill(TextReader& reader) {
   reader.filled = static_cast<std::size_t>(got);
   if (got == 0) reader.atEnd = true;
   return got > 0;
+}
+
+// The first CR, LF or Ctrl-Z in data[from, to), or to. Every line of every
+// work file passes through here, so eight bytes are looked at in one step
+// until a word holds one of them.
+std::size_t findLineStop(const char* data, std::size_t from, std::size_t to) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  std::size_t i = from;
+  while (i + 8 <= to) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, sizeof word);
+    std::uint64_t found = hasZeroByte(word ^ (kOnes * '\n')) | hasZeroByte(word ^ (kOnes * '\r')) |
+                          hasZeroByte(word ^ (kOnes * kCtrlZ));
+    if (found != 0) {
+      // The lowest flag marks the first such byte; the bytes after it are
+      // looked at one by one where the word's order is not known.
+      if constexpr (std::endian::native == std::endian::little) {
+        return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+      }
+      break;
+    }
+    i += 8;
+  }
+  while (i < to && data[i] != '\n' && data[i] != '\r' && data[i] != kCtrlZ) ++i;
+  return i;
 }
 
 void closeDescriptor(int& fd) {
@@ -94,8 +124,7 @@ bool readLine(TextReader& reader, std::string& line) {
     if (reader.position == reader.filled && !refill(reader)) return any;
     const char* data = reader.buffer.data();
     std::size_t start = reader.position;
-    std::size_t i = start;
-    while (i < reader.filled && data[i] != '\n' && data[i] != '\r' && data[i] != kCtrlZ) ++i;
+    std::size_t i = findLineStop(data, start, reader.filled);
     line.append(data + start, i - start);
     any = true;
     if (i == reader.filled) {
