@@ -63,10 +63,11 @@ struct Tmux {
   }
 
   // Runs the shell command in an 80 x 25 pane; the pane stays after it.
-  void start(const std::string& shellCommand) const {
+  void start(const std::string& shellCommand, int rows = 25) const {
     std::string command =
         "cd " + shellQuoted(directory) + " || exit; " + shellCommand + "; sleep 600";
-    commandOutput(tmux("new-session -d -x 80 -y 25 -s run " + shellQuoted(command)));
+    commandOutput(tmux("new-session -d -x 80 -y " + std::to_string(rows) + " -s run " +
+                       shellQuoted(command)));
   }
   std::string capture(bool escapes) const {
     return commandOutput(tmux(std::string("capture-pane -p ") + (escapes ? "-e " : "") + "-t run"));
@@ -247,6 +248,34 @@ TEST(TerminalView, ShowsTheTranscriptInColour) {
     expectColour(grid, 16, 1, kNormal);
     expectColour(grid, c.messageRow, c.messageColumn, kErrorColour);
     if (c.entries.empty()) expectColour(grid, 16, 33, kCompleteColour);
+  }
+}
+
+TEST(TerminalView, TwentyFourRows) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  // Offending lines that bring the messages down to rows 23 and 24 (the
+  // cursor ends on row 25, which holds no text), and to rows 24 and 25.
+  for (std::size_t length : {std::size_t{420}, std::size_t{500}}) {
+    SCOPED_TRACE(length);
+    ScratchDir dir;
+    std::vector<std::string> lines = kLeading;
+    lines.push_back(std::string(length, 'q'));
+    writeFile("BOARD.CFG", configLines(lines));
+    std::vector<std::string> expected = transcriptRows(runProgram({"board.cfg"}, dir.path).output);
+    ASSERT_GE(expected.size(), 24U);
+    // The terminal holds the last 23 rows of the run and the prompt after them.
+    expected.erase(expected.begin(), expected.end() - 23);
+    expected.push_back("PROMPT");
+
+    Tmux tmux(dir.path);
+    tmux.start(shellQuoted(programPath()) + " board.cfg; echo $? > rc; printf PROMPT", 24);
+    ASSERT_EQ(awaitFile(dir.path + "/rc"), "0\n");
+    std::vector<std::string> shown;
+    for (int i = 0; i < 500 && (shown.empty() || shown.back() != "PROMPT"); ++i) {
+      ::usleep(10000);
+      shown = rowsOf(parseCapture(tmux.capture(true)));
+    }
+    EXPECT_EQ(shown, expected);
   }
 }
 

@@ -90,7 +90,9 @@ void draw(Console& console) {
     eraseTerminal(console);
   }
   const int offset = console.viewOffset;
-  for (int row = 1 + offset; row <= kScreenRows; ++row) {
+  // Nothing is drawn below the terminal's last row: a 24-row terminal shows
+  // row 25 only once the view has moved up.
+  for (int row = 1 + offset; row <= kScreenRows && row - offset <= console.terminalRows; ++row) {
     int terminalRow = row - offset;
     for (int column = 1; column <= kScreenColumns; ++column) {
       std::size_t index = static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1);
@@ -110,7 +112,7 @@ void draw(Console& console) {
       }
     }
   }
-  int row = std::max(1, console.screen.row - offset);
+  int row = std::clamp(console.screen.row - offset, 1, console.terminalRows);
   int column = console.screen.wrapPending ? kScreenColumns : console.screen.column;
   if (!console.terminalCursorKnown || console.terminalRow != row ||
       console.terminalColumn != column) {
@@ -305,8 +307,7 @@ void consoleBell(Console& console) {
 
 void consoleWaitForKey(Console& console) {
   if (!console.interactive || console.capture != nullptr) return;
-  if (console.view == ConsoleView::kTranscript && console.cleared &&
-      !console.transcriptWritten) {
+  if (console.view == ConsoleView::kTranscript && console.cleared && !console.transcriptWritten) {
     // A terminal without the live view: what the key answers must be on it
     // before the wait.
     writeTranscript(console);
@@ -332,6 +333,11 @@ void consoleFinish(Console& console, bool interrupted) {
         } else {
           moveTerminalCursor(console, std::max(1, below), 1);
         }
+      } else if (console.screen.row - console.viewOffset > console.terminalRows) {
+        // A line end on the last row of a 24-row terminal: the terminal
+        // scrolls too, so the prompt that follows covers no text.
+        moveTerminalCursor(console, console.terminalRows, 1);
+        console.out.append("\r\n");
       }
       console.out.append("\x1b[0m");
     } else if (!console.transcriptWritten) {

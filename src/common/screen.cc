@@ -17,7 +17,9 @@ void scrollUp(Screen& screen) {
   ++screen.changes;
   screen.scrolledOff.push_back(trimmedRow(&screen.cells[0]));
   std::copy(screen.cells.begin() + kScreenColumns, screen.cells.end(), screen.cells.begin());
-  std::fill(screen.cells.end() - kScreenColumns, screen.cells.end(), Cell{' ', screen.colour});
+  // The new row holds nothing yet: blanks in the console's own colours, so
+  // a line end after coloured text leaves no coloured bar below it.
+  std::fill(screen.cells.end() - kScreenColumns, screen.cells.end(), Cell{});
   if (screen.lowestWritten > 0) --screen.lowestWritten;
 }
 
@@ -107,7 +109,9 @@ void lineEnd(Screen& screen) {
   nextRow(screen);
 }
 
-int cursorColumn(const Screen& screen) { return screen.column; }
+int cursorColumn(const Screen& screen) {
+  return screen.column;
+}
 
 std::string rowText(const Screen& screen, int row) {
   return trimmedRow(&cellAt(screen, row, 1));

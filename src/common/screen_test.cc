@@ -60,6 +60,14 @@ TEST(Screen, ScrollsPastRow25AndKeepsScrolledRows) {
   EXPECT_EQ(screen.scrolledOff.back(), "line 4");
   EXPECT_EQ(rowText(screen, 24), "last" + std::string(76, 'x'));
   EXPECT_EQ(rowText(screen, 25), "yz");
+
+  // The row scrolled in holds nothing: blanks in the console's own colours,
+  // whatever colour is in force.
+  screen.colour = kErrorColour;
+  lineEnd(screen);
+  EXPECT_EQ(rowText(screen, 24), "yz");
+  EXPECT_EQ(cellAt(screen, 25, 1), Cell{});
+  EXPECT_EQ(cellAt(screen, 25, 80), Cell{});
 }
 
 TEST(Screen, OwnColoursUntilAColourIsSet) {
