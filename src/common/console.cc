@@ -278,10 +278,10 @@ void consoleStepCount(Console& console, CursorPosition position, std::uint64_t c
   const int length = static_cast<int>(end - p);
   consoleMoveTo(console, position);
   consoleSetColour(console, colour);
-  // Only a count on one row, all of whose cells are on the screen model, is
-  // stepped in place next time.
-  const bool inPlace = console.cleared && screen.row == position.row &&
-                       screen.column == position.column &&
+  // Only a count on one row, all of whose cells are on the screen model and
+  // which is not also written straight through, is stepped in place next time.
+  const bool inPlace = console.cleared && !console.transcriptWritten &&
+                       screen.row == position.row && screen.column == position.column &&
                        position.column + length - 1 <= kScreenColumns;
   consoleWrite(console, std::string_view(p, static_cast<std::size_t>(length)));
   consoleSetColour(console, after);

@@ -124,13 +124,14 @@ void fillRecordCache(RecordFile& file, std::int64_t k) {
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  // What the file did not hold reads as NUL.
-  std::memset(file.cache.data() + got, 0, file.cache.size() - got);
   file.cacheFirst = k;
   // Only records that were there when read are kept; a later read of a
   // record beyond them asks the file again.
   std::int64_t whole = static_cast<std::int64_t>((got + file.length - 1) / file.length);
   file.cacheCount = whole > 0 ? whole : 1;
+  // What the file did not hold of the records kept reads as NUL.
+  std::size_t kept = static_cast<std::size_t>(file.cacheCount) * file.length;
+  std::memset(file.cache.data() + got, 0, kept - got);
 }
 
 void writeRecord(RecordFile& file, std::int64_t k, const char* data) {

@@ -30,12 +30,12 @@ bool lineBefore(std::string_view a, std::string_view b) {
 
 namespace {
 
-// The first eight bytes from `from` on, as one number that orders the way
-// the bytes do; bytes past the end count as 0.
-std::uint64_t packedBytes(std::string_view text, std::size_t from) {
+// The first eight bytes from `from` on, folded, as one number that orders
+// the way the bytes do; bytes past the end count as 0.
+std::uint64_t packedFolded(std::string_view text, std::size_t from) {
   std::uint64_t value = 0;
   for (std::size_t i = from; i < from + 8; ++i) {
-    value = value << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    value = value << 8 | (i < text.size() ? static_cast<unsigned char>(upperAscii(text[i])) : 0u);
   }
   return value;
 }
@@ -48,29 +48,32 @@ struct SortKey {
 
 }  // namespace
 
-void sortLines(std::vector<std::string>& lines) {
-  // The order of lineBefore, with each line folded once rather than at every
-  // comparison; the first sixteen folded bytes, packed into two numbers,
-  // settle most comparisons. Where they are equal the lines are compared in
-  // full (a shorter line, padded with 0, never wrongly comes after).
+void sortLineViews(std::vector<std::string_view>& lines) {
+  // The first sixteen folded bytes of each line, packed into two numbers,
+  // settle most comparisons; where they are equal lineBefore decides (a
+  // shorter line, padded with 0, never wrongly comes after).
   const std::size_t count = lines.size();
-  std::vector<std::string> folded(count);
   std::vector<SortKey> keys(count);
   for (std::size_t i = 0; i < count; ++i) {
-    folded[i] = upperAscii(lines[i]);
-    keys[i] = SortKey{packedBytes(folded[i], 0), packedBytes(folded[i], 8), i};
+    keys[i] = SortKey{packedFolded(lines[i], 0), packedFolded(lines[i], 8), i};
   }
   std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
     if (a.first != b.first) return a.first < b.first;
     if (a.second != b.second) return a.second < b.second;
-    // char_traits<char> compares bytes as unsigned, as compareBytes does.
-    int byFolded = folded[a.line].compare(folded[b.line]);
-    if (byFolded != 0) return byFolded < 0;
-    return lines[a.line] < lines[b.line];
+    return lineBefore(lines[a.line], lines[b.line]);
   });
-  std::vector<std::string> sorted;
+  std::vector<std::string_view> sorted;
   sorted.reserve(count);
-  for (const SortKey& key : keys) sorted.push_back(std::move(lines[key.line]));
+  for (const SortKey& key : keys) sorted.push_back(lines[key.line]);
+  lines.swap(sorted);
+}
+
+void sortLines(std::vector<std::string>& lines) {
+  std::vector<std::string_view> views(lines.begin(), lines.end());
+  sortLineViews(views);
+  std::vector<std::string> sorted;
+  sorted.reserve(lines.size());
+  for (std::string_view line : views) sorted.emplace_back(line);
   lines.swap(sorted);
 }
 

@@ -13,5 +13,7 @@ bool lineBefore(std::string_view a, std::string_view b);
 
 // Puts the lines in ascending order.
 void sortLines(std::vector<std::string>& lines);
+// The same for lines held elsewhere.
+void sortLineViews(std::vector<std::string_view>& lines);
 
 }  // namespace orvanel
