@@ -36,7 +36,8 @@ inline void removeScratch() {
 }
 
 // Makes a fresh directory and makes it current, once per process; it is
-// removed when the process exits normally.
+// removed when the process exits normally. The program works in the current
+// directory, so paths handed to the fuzzer itself must be absolute.
 inline void enterScratchDirectory() {
   if (!scratchPath().empty()) return;
   const char* tmp = std::getenv("TMPDIR");
