@@ -1,6 +1,7 @@
 // The I/O a run cannot avoid, and nothing else: reads the conference file
 // once and writes a display file of the given size the way the program
-// replaces its display file (a new file beside it, synced, renamed over it).
+// replaces its display file (a new file beside it, synced, renamed over it,
+// and the folder synced).
 //
 //   orvanel-io-floor CONFERENCE-FILE DISPLAY-FILE BYTES
 
@@ -61,5 +62,12 @@ int main(int argc, char** argv) {
   if (::fsync(out) != 0) fail("sync", temporary);
   if (::close(out) != 0) fail("close", temporary);
   if (::rename(temporary.c_str(), output.c_str()) != 0) fail("rename", output);
+  // The rename itself is made durable too.
+  std::size_t slash = output.find_last_of('/');
+  std::string directory = slash == std::string::npos ? "." : output.substr(0, slash + 1);
+  int folder = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) fail("open", directory);
+  if (::fsync(folder) != 0) fail("sync", directory);
+  ::close(folder);
   return 0;
 }
