@@ -328,6 +328,26 @@ TEST(TerminalView, FatalReportWaitsForAKeyWithTheReportShown) {
   }
 }
 
+TEST(TerminalView, AKeyOfSeveralBytesIsOneKey) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir dir;
+  Tmux tmux(dir.path);
+  // After the run the shell collects whatever input is left over.
+  tmux.start(shellQuoted(programPath()) +
+             " missing.cfg; echo $? > rc; stty -icanon min 0 time 5; cat > left; echo done > end");
+  bool waiting = false;
+  for (int i = 0; i < 500 && !waiting; ++i) {
+    ::usleep(10000);
+    std::string pid = programPid(tmux);
+    waiting = !pid.empty() && readFile("/proc/" + pid + "/wchan") == "wait_woken";
+  }
+  ASSERT_TRUE(waiting);
+  commandOutput(tmux.tmux("send-keys -t run Up"));
+  EXPECT_EQ(awaitFile(dir.path + "/rc"), "255\n");
+  ASSERT_EQ(awaitFile(dir.path + "/end"), "done\n");
+  EXPECT_EQ(readFile(dir.path + "/left"), "");
+}
+
 TEST(TerminalView, InterruptDuringTheKeyWaitRestoresTheInputMode) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
   ScratchDir dir;

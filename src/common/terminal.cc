@@ -95,6 +95,9 @@ void waitForKey(int fd) {
   char key = 0;
   while (::read(fd, &key, 1) < 0 && errno == EINTR && gPendingSignal == 0) {
   }
+  // A key that sends several bytes (an arrow, a function key) is one key:
+  // the rest of it must not reach the shell.
+  ::tcflush(fd, TCIFLUSH);
   ::tcsetattr(fd, TCSANOW, &mode);
   gModeSaved = 0;
 }
