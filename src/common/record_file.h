@@ -56,6 +56,14 @@ inline const char* recordAt(RecordFile& file, std::int64_t k) {
   }
   return file.cache.data() + index * file.length;
 }
+// Record k as recordAt gives it; count is set to the number of records from
+// k on that stand in the cache with it, file.length bytes apart (at least
+// one). Valid until the next read or write of the file.
+inline const char* cachedRecords(RecordFile& file, std::int64_t k, std::int64_t& count) {
+  const char* record = recordAt(file, k);
+  count = file.cacheFirst + file.cacheCount - k;
+  return record;
+}
 // Copies record k into out (file.length bytes).
 inline void readRecord(RecordFile& file, std::int64_t k, char* out) {
   const char* from = recordAt(file, k);

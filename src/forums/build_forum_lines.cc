@@ -95,6 +95,7 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
   bool limitReached = false;
   NameRecord name;
   const WholeBounds bounds = wholeBounds(run.ranges);
+  std::string line;  // one text for every forum line
   for (std::int64_t i = 1; i <= nameCount; ++i) {
     if (i > kForumLimit) {
       limitReached = true;
@@ -106,9 +107,10 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
     const RangeEntry* range = findRange(run.ranges, bounds, i);
     if (range == nullptr) continue;
     ++run.forumCount;
-    writeLine(run.forumLines,
-              formatForumLine(range->networkId, std::string_view(name.data(), name.size()),
-                              range->typeLetter, std::to_string(i)));
+    line.clear();
+    appendForumLine(line, range->networkId, std::string_view(name.data(), name.size()),
+                    range->typeLetter, std::to_string(i));
+    writeLine(run.forumLines, line);
   }
   closeWriter(run.forumLines);
   closeRecordFile(run.names);

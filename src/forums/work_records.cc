@@ -41,22 +41,26 @@ NameRecord makeNameRecord(const ConferenceRecord& record) {
   return name;
 }
 
-std::string formatForumLine(std::string_view networkId, std::string_view name, char typeLetter,
-                            std::string_view numberText) {
-  // Built in place in one allocation: a line is made for every forum.
+void appendForumLine(std::string& out, std::string_view networkId, std::string_view name,
+                     char typeLetter, std::string_view numberText) {
   std::string_view shownName = name.substr(0, kNameFieldWidth);
   std::size_t numberPad = numberText.size() < kNumberWidth ? kNumberWidth - numberText.size() : 0;
+  out.append(networkId);
+  out += '-';
+  out.append(shownName);
+  out.append(kNameFieldWidth - shownName.size(), ' ');
+  out += ' ';
+  out += typeLetter == 'P' ? ' ' : typeLetter;
+  out += ' ';
+  out.append(numberPad, ' ');
+  out.append(numberText);
+}
+
+std::string formatForumLine(std::string_view networkId, std::string_view name, char typeLetter,
+                            std::string_view numberText) {
   std::string line;
-  line.reserve(networkId.size() + 1 + kNameFieldWidth + 3 + numberPad + numberText.size());
-  line.append(networkId);
-  line += '-';
-  line.append(shownName);
-  line.append(kNameFieldWidth - shownName.size(), ' ');
-  line += ' ';
-  line += typeLetter == 'P' ? ' ' : typeLetter;
-  line += ' ';
-  line.append(numberPad, ' ');
-  line.append(numberText);
+  line.reserve(networkId.size() + 1 + kNameFieldWidth + 3 + kNumberWidth + numberText.size());
+  appendForumLine(line, networkId, name, typeLetter, numberText);
   return line;
 }
 

@@ -45,6 +45,9 @@ NameRecord makeNameRecord(const ConferenceRecord& record);
 // number text right-aligned in four columns.
 std::string formatForumLine(std::string_view networkId, std::string_view name, char typeLetter,
                             std::string_view numberText);
+// The same line appended to out, for a writer that reuses one text.
+void appendForumLine(std::string& out, std::string_view networkId, std::string_view name,
+                     char typeLetter, std::string_view numberText);
 
 // The last four characters moved to the front, and back again.
 std::string toNumberFirst(std::string_view line);

@@ -30,20 +30,24 @@ std::string networkHeading(std::string_view description) {
   return std::string(left, ' ') + std::string(description) + std::string(spare - left, ' ');
 }
 
-std::string formatForumEntry(const Settings& settings, const ForumRecord& record) {
+void appendForumEntry(std::string& out, const Settings& settings, const ForumRecord& record) {
   std::string_view number = field(record, forum_record::kNumberOffset, forum_record::kNumberLength);
   std::string_view type = field(record, forum_record::kTypeOffset, 1);
   std::string_view name = field(record, forum_record::kNameOffset, kShownNameLength);
-  std::string entry;
-  if (settings.numberColumn.value_or("") == "LEFT") {
-    entry.append(settings.XCFN).append(number).append(" ");
-    entry.append(settings.XTYP).append(type).append(" ");
-    entry.append(settings.XCNF).append(name);
+  if (settings.numberColumn.has_value() && *settings.numberColumn == "LEFT") {
+    out.append(settings.XCFN).append(number).append(" ");
+    out.append(settings.XTYP).append(type).append(" ");
+    out.append(settings.XCNF).append(name);
   } else {
-    entry.append(settings.XCNF).append(name).append(" ");
-    entry.append(settings.XTYP).append(type).append(" ");
-    entry.append(settings.XCFN).append(number);
+    out.append(settings.XCNF).append(name).append(" ");
+    out.append(settings.XTYP).append(type).append(" ");
+    out.append(settings.XCFN).append(number);
   }
+}
+
+std::string formatForumEntry(const Settings& settings, const ForumRecord& record) {
+  std::string entry;
+  appendForumEntry(entry, settings, record);
   return entry;
 }
 

@@ -23,6 +23,8 @@ std::string networkHeading(std::string_view description);
 // first 12 characters of the name, the number first when numberColumn is
 // "LEFT" and last otherwise. Carries no reset code.
 std::string formatForumEntry(const Settings& settings, const ForumRecord& record);
+// The same entry appended to out: the listing builds every row in one text.
+void appendForumEntry(std::string& out, const Settings& settings, const ForumRecord& record);
 
 // The title centred at column 39 and made exactly 77 characters; a title of
 // 78 or more characters gets no blanks and shows its first 77.

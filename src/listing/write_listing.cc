@@ -1,5 +1,7 @@
 #include "listing/write_listing.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "common/file_names.h"
@@ -17,19 +19,29 @@ namespace {
 constexpr Address kForumTable{phase::kListing, 0x20};
 constexpr std::size_t kRowWidth = 4;
 
-// The record's network id field, all three bytes, equals the network's id; an
-// id of another length matches no record. Compared where the record stands
-// in the forum table's cache, so only the network's own records are copied.
-bool belongsTo(const char* record, std::string_view networkId) {
-  return networkId.size() == forum_record::kIdLength &&
-         std::memcmp(record + forum_record::kIdOffset, networkId.data(), forum_record::kIdLength) ==
-             0;
+// The three bytes of a network id packed into one number, as idBytesOf packs
+// a record's id field; an id of any other length matches no record, and its
+// number is one that no three bytes give.
+std::uint32_t idKeyOf(std::string_view networkId) {
+  if (networkId.size() != forum_record::kIdLength) return ~std::uint32_t{0};
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(networkId[0])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(networkId[1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(networkId[2])) << 16;
+}
+
+// The record's id field, all three bytes, read where the record stands in the
+// forum table's cache (the reserved byte after it is dropped).
+std::uint32_t idBytesOf(const char* record) {
+  unsigned char bytes[4];
+  std::memcpy(bytes, record + forum_record::kIdOffset, sizeof bytes);
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16;
 }
 
 // Adds one forum to the row being assembled; a row of four is written at
 // once and counted.
 void addEntry(Run& run, PageState& page, const ForumRecord& record, std::string_view heading) {
-  page.rowText += formatForumEntry(run.settings, record);
+  appendForumEntry(page.rowText, run.settings, record);
   ++page.rowEntries;
   if (page.rowEntries < static_cast<int>(kRowWidth)) {
     page.rowText += ' ';
@@ -63,14 +75,20 @@ void writeListing(Run& run) {
     page.newPage = true;
     writePageHeader(run, page, heading);
     // The forum table is read in full for every network, in sorted order.
+    // Each record is looked at where it stands in the table's cache, a run
+    // of cached records at a time.
     const std::int64_t forumCount = run.forumCount;
-    const std::string_view networkId = network.networkId;
-    for (std::int64_t r = 1; r <= forumCount; ++r) {
-      showProgress(console, recordsLeft, forumCount - r, kListingCountColour);
-      const char* stored = recordAt(run.forumTable, r);
-      if (!belongsTo(stored, networkId)) continue;
-      std::memcpy(record.data(), stored, record.size());
-      addEntry(run, page, record, heading);
+    const std::uint32_t idKey = idKeyOf(network.networkId);
+    for (std::int64_t r = 1; r <= forumCount;) {
+      std::int64_t cached = 0;
+      const char* stored = cachedRecords(run.forumTable, r, cached);
+      const std::int64_t last = std::min(forumCount, r + cached - 1);
+      for (; r <= last; ++r, stored += kForumRecordLength) {
+        showProgress(console, recordsLeft, forumCount - r, kListingCountColour);
+        if (idBytesOf(stored) != idKey) continue;
+        std::memcpy(record.data(), stored, record.size());
+        addEntry(run, page, record, heading);
+      }
     }
     if (page.rowEntries != 0) {
       // A partial row, not counted: each entry keeps its trailing blank.
