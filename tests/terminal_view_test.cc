@@ -287,6 +287,26 @@ std::string programPid(const Tmux& tmux) {
   return children.substr(0, children.find(' '));
 }
 
+// Waits until the program sleeps in its read of the key: a key typed before
+// that is discarded. Where the kernel does not tell (no wchan), a while after
+// the report shows is taken instead, well past the pause before the read.
+// Returns the program's process id, or empty.
+std::string awaitKeyRead(const Tmux& tmux) {
+  std::string pid;
+  int shownFor = 0;
+  for (int i = 0; i < 1000; ++i) {
+    ::usleep(10000);
+    pid = programPid(tmux);
+    if (pid.empty()) continue;
+    std::string wchan = readFile("/proc/" + pid + "/wchan");
+    if (wchan == "wait_woken" || wchan.find("tty") != std::string::npos) return pid;
+    if (tmux.capture(false).find("Hit any key") != std::string::npos && ++shownFor > 100) {
+      return pid;
+    }
+  }
+  return {};
+}
+
 TEST(TerminalView, FatalReportWaitsForAKeyWithTheReportShown) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
   struct Case {
@@ -305,15 +325,7 @@ TEST(TerminalView, FatalReportWaitsForAKeyWithTheReportShown) {
     Tmux tmux(dir.path);
     tmux.start(c.environment + shellQuoted(programPath()) +
                " missing.cfg; echo $? > rc; printf PROMPT");
-    // The key is read once the program sleeps in its read of the terminal;
-    // a key typed before that is discarded.
-    bool waiting = false;
-    for (int i = 0; i < 500 && !waiting; ++i) {
-      ::usleep(10000);
-      std::string pid = programPid(tmux);
-      waiting = !pid.empty() && readFile("/proc/" + pid + "/wchan") == "wait_woken";
-    }
-    ASSERT_TRUE(waiting);
+    ASSERT_FALSE(awaitKeyRead(tmux).empty());
     std::vector<std::string> before = rowsOf(parseCapture(tmux.capture(true)));
     EXPECT_EQ(before, std::vector<std::string>(c.rows.begin(), c.rows.begin() + 4));
     commandOutput(tmux.tmux("send-keys -t run x"));
@@ -335,13 +347,7 @@ TEST(TerminalView, AKeyOfSeveralBytesIsOneKey) {
   // After the run the shell collects whatever input is left over.
   tmux.start(shellQuoted(programPath()) +
              " missing.cfg; echo $? > rc; stty -icanon min 0 time 5; cat > left; echo done > end");
-  bool waiting = false;
-  for (int i = 0; i < 500 && !waiting; ++i) {
-    ::usleep(10000);
-    std::string pid = programPid(tmux);
-    waiting = !pid.empty() && readFile("/proc/" + pid + "/wchan") == "wait_woken";
-  }
-  ASSERT_TRUE(waiting);
+  ASSERT_FALSE(awaitKeyRead(tmux).empty());
   commandOutput(tmux.tmux("send-keys -t run Up"));
   EXPECT_EQ(awaitFile(dir.path + "/rc"), "255\n");
   ASSERT_EQ(awaitFile(dir.path + "/end"), "done\n");
@@ -353,12 +359,7 @@ TEST(TerminalView, InterruptDuringTheKeyWaitRestoresTheInputMode) {
   ScratchDir dir;
   Tmux tmux(dir.path);
   tmux.start(shellQuoted(programPath()) + " missing.cfg; echo $? > rc; printf PROMPT");
-  std::string pid;
-  for (int i = 0; i < 500; ++i) {
-    ::usleep(10000);
-    pid = programPid(tmux);
-    if (!pid.empty() && readFile("/proc/" + pid + "/wchan") == "wait_woken") break;
-  }
+  std::string pid = awaitKeyRead(tmux);
   ASSERT_FALSE(pid.empty());
   ::kill(std::stoi(pid), SIGINT);
   EXPECT_EQ(awaitFile(dir.path + "/rc"), "130\n");
