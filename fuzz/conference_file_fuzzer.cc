@@ -47,17 +47,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string listing = fuzz::readBytes("BOARD.LST");
   FUZZ_CHECK(listing.compare(0, 7, "@CLS@\r\n") == 0);
   FUZZ_CHECK(listing.size() >= 6 && listing.compare(listing.size() - 6, 6, "@X07\r\n") == 0);
+  // Pages are counted by their structural lines, since a forum name may
+  // itself hold display codes such as "@MORE@": every page opens with a line
+  // "@CLS@" and closes with a footer, each footer but the last pausing.
+  const std::string pausingFooter = "@X8C    @X1F";
+  const std::string lastFooter = "    @X1F";
   std::size_t pages = 0;
-  std::size_t mores = 0;
+  std::size_t footers = 0;
+  bool lastFooterSeen = false;
   for (std::size_t start = 0; start < listing.size();) {
     std::size_t end = listing.find("\r\n", start);
     FUZZ_CHECK(end != std::string::npos);
     std::string line = listing.substr(start, end - start);
     FUZZ_CHECK(line.find_first_of("\r\n\x1a") == std::string::npos);
+    FUZZ_CHECK(!lastFooterSeen);
     if (line == "@CLS@") ++pages;
-    if (line.size() >= 6 && line.compare(line.size() - 6, 6, "@MORE@") == 0) ++mores;
+    if (line.compare(0, pausingFooter.size(), pausingFooter) == 0) {
+      ++footers;
+      FUZZ_CHECK(line.size() > 10 && line.compare(line.size() - 10, 10, "@X07@MORE@") == 0);
+    }
+    if (line.compare(0, lastFooter.size(), lastFooter) == 0) {
+      ++footers;
+      lastFooterSeen = true;
+    }
+    FUZZ_CHECK(footers == pages || footers + 1 == pages);
     start = end + 2;
   }
-  FUZZ_CHECK(pages >= 2 && mores == pages - 1);
+  FUZZ_CHECK(pages >= 2 && footers == pages && lastFooterSeen);
   return 0;
 }

@@ -89,17 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string listing = fuzz::readBytes("BOARD.LST");
   if (listing.empty()) return 0;  // no networks
   FUZZ_CHECK(listing.compare(0, 7, "@CLS@\r\n") == 0);
-  std::size_t pages = 0;
-  std::size_t mores = 0;
+  // The last footer ends with its four blanks and the reset code; its
+  // colours are configurable, and forum names may hold any display code.
+  FUZZ_CHECK(listing.size() >= 10 && listing.compare(listing.size() - 10, 10, "    @X07\r\n") == 0);
   for (std::size_t start = 0; start < listing.size();) {
     std::size_t end = listing.find("\r\n", start);
     FUZZ_CHECK(end != std::string::npos);
-    std::string line = listing.substr(start, end - start);
-    FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos);
-    if (line == "@CLS@") ++pages;
-    if (line.size() >= 6 && line.compare(line.size() - 6, 6, "@MORE@") == 0) ++mores;
+    FUZZ_CHECK(listing.substr(start, end - start).find_first_of("\r\n") == std::string::npos);
     start = end + 2;
   }
-  FUZZ_CHECK(mores == pages - 1);
   return 0;
 }
