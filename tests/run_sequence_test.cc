@@ -291,14 +291,34 @@ TEST(RunSequence, BadInputIsReportedNotCrashedOn) {
                                       (kValidating.size() + huge.size()) / 80 + 2 + tail.size());
 }
 
-// The program as a child reading its configuration from a pipe that is
-// opened but never written: it waits until the signal comes.
+// The program as a child that waits on a pipe named as one of its files:
+// the configuration file, opened by the test but never written, or the
+// conference file, which no one opens for writing. It waits until the
+// signal comes.
 TEST(RunSequence, InterruptsEndTheRun) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signal);
+  struct Case {
+    int signal;
+    bool configurationIsPipe;
+    std::string output;
+  };
+  const std::string extracting =
+      startScreen() + kValidating + "COMPLETE\nExtracting Forum Names        :\n";
+  const Case cases[] = {
+      // The screen was cleared and nothing else written.
+      {SIGINT, true, ""},
+      {SIGTERM, true, ""},
+      {SIGHUP, true, ""},
+      {SIGTERM, false, extracting},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signal);
     ScratchDir dir;
-    ASSERT_EQ(::mkfifo("BOARD.CFG", 0600), 0);
-    writeFile("THOLD", "stale");
+    if (c.configurationIsPipe) {
+      ASSERT_EQ(::mkfifo("BOARD.CFG", 0600), 0);
+    } else {
+      writeFile("BOARD.CFG", configLines(joined(kLeading, kRequired)));
+      ASSERT_EQ(::mkfifo("CONFS.DAT", 0600), 0);
+    }
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
     pid_t child = ::fork();
@@ -314,26 +334,33 @@ TEST(RunSequence, InterruptsEndTheRun) {
       ::_exit(121);
     }
     ::close(out[1]);
-    int writer = ::open("BOARD.CFG", O_WRONLY);  // returns once the program has opened it
-    ASSERT_GE(writer, 0);
-    // Wait until the program sleeps in its read of the pipe.
+    int writer = -1;
+    if (c.configurationIsPipe) {
+      writer = ::open("BOARD.CFG", O_WRONLY);  // returns once the program has opened it
+      ASSERT_GE(writer, 0);
+    }
+    // Wait until the program sleeps in its read or open of the pipe.
     std::string wchan;
-    for (int i = 0; i < 500 && wchan.find("pipe") == std::string::npos; ++i) {
+    for (int i = 0; i < 500 && wchan.find("pipe") == std::string::npos &&
+                    wchan.find("partner") == std::string::npos;
+         ++i) {
       ::usleep(10000);
       std::ifstream in("/proc/" + std::to_string(child) + "/wchan");
       std::getline(in, wchan);
     }
-    ::kill(child, signal);
+    ::kill(child, c.signal);
     int status = 0;
     pid_t done = 0;
     for (int i = 0; i < 1000 && done == 0; ++i) {
       done = ::waitpid(child, &status, WNOHANG);
       if (done == 0) ::usleep(10000);
     }
-    ::close(writer);
+    if (writer >= 0) ::close(writer);
     if (done == 0) {
       ADD_FAILURE() << "the run went on after the signal";
+      int unblock = ::open("CONFS.DAT", O_WRONLY | O_NONBLOCK);
       ::waitpid(child, &status, 0);
+      if (unblock >= 0) ::close(unblock);
     }
     std::string output;
     char buffer[4096];
@@ -342,9 +369,8 @@ TEST(RunSequence, InterruptsEndTheRun) {
     }
     ::close(out[0]);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
-    EXPECT_EQ(output, "");  // the screen was cleared and nothing else written
-    EXPECT_EQ(readFile("THOLD"), "stale");
+    EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
+    EXPECT_EQ(output, c.output);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "common/terminal.h"
+
 namespace orvanel {
 
 namespace {
@@ -90,7 +92,7 @@ RecordFile openRecordFile(const std::string& path, std::size_t length, RecordAcc
   }
   do {
     file.fd = ::open(path.c_str(), flags, 0666);
-  } while (file.fd < 0 && errno == EINTR);
+  } while (file.fd < 0 && errno == EINTR && retryAfterSignal());
   if (file.fd < 0) failSystem(errno, path, address + fileop::kOpen);
   struct stat info {};
   if (::fstat(file.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
