@@ -2,8 +2,6 @@
 
 namespace orvanel {
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string upperAscii(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = upperAscii(c);

@@ -5,8 +5,11 @@
 
 namespace orvanel {
 
-// ASCII letters a to z as A to Z; every other byte unchanged.
-char upperAscii(char c);
+// ASCII letters a to z as A to Z; every other byte unchanged. Inline: the
+// sort folds every byte it compares.
+inline char upperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string upperAscii(std::string_view text);
 bool equalIgnoringCase(std::string_view a, std::string_view b);
 

@@ -26,13 +26,13 @@ constexpr std::int32_t kPastLimit = static_cast<std::int32_t>(kForumLimit) + 1;
 
 // The bounds of the range table, in its order, as whole numbers side by side:
 // for a whole number n up to the forum limit, lowBound <= n <= highBound
-// exactly when low <= n <= high. Eight entries are tried at a time.
+// exactly when low <= n <= high. Sixteen entries are tried at a time.
 struct WholeBounds {
   std::vector<std::int32_t> low;
   std::vector<std::int32_t> high;
 };
 
-constexpr std::size_t kGroup = 8;
+constexpr std::size_t kGroup = 16;
 
 WholeBounds wholeBounds(const RangeTable& ranges) {
   WholeBounds bounds;
@@ -72,9 +72,10 @@ const RangeEntry* findRange(const RangeTable& ranges, const WholeBounds& bounds,
   const std::size_t count = bounds.low.size();
   for (std::size_t group = 0; group < count; group += kGroup) {
     // All lanes set: every entry of the group lies wholly below or above n.
-    FourBounds outside =
-        ((fourAt(bounds.low, group) > value) | (value > fourAt(bounds.high, group))) &
-        ((fourAt(bounds.low, group + 4) > value) | (value > fourAt(bounds.high, group + 4)));
+    FourBounds outside = {-1, -1, -1, -1};
+    for (std::size_t four = group; four < group + kGroup; four += 4) {
+      outside &= (fourAt(bounds.low, four) > value) | (value > fourAt(bounds.high, four));
+    }
     std::uint64_t halves[2];
     std::memcpy(halves, &outside, sizeof halves);
     if ((halves[0] & halves[1]) == ~std::uint64_t{0}) continue;
