@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "common/cp437.h"
 
 namespace orvanel {
 namespace {
@@ -234,6 +239,181 @@ TEST(ConsoleLive, TwentyFourRowTerminalScrollsWhenRow25IsUsed) {
   EXPECT_EQ(live.out.find("top"), std::string::npos);
   EXPECT_NE(live.out.find("\x1b[23;1Hrow\x1b[23;5H24"), std::string::npos);
   EXPECT_NE(live.out.find("\x1b[24;1Hrow\x1b[24;5H25"), std::string::npos);
+}
+
+// A small terminal: cursor addressing, colours, erase, line ends and a
+// VT-style deferred wrap, enough to replay what the live view sends.
+struct Terminal {
+  struct Shown {
+    std::string glyph = " ";
+    int fg = -1;  // -1: the terminal's own
+    int bg = -1;
+    bool operator==(const Shown&) const = default;
+  };
+  std::vector<Shown> cells = std::vector<Shown>(kScreenColumns * kScreenRows);
+  int row = 1;
+  int column = 1;
+  bool wrapPending = false;
+  int fg = -1;
+  int bg = -1;
+
+  Shown& at(int r, int c) {
+    return cells[static_cast<std::size_t>((r - 1) * kScreenColumns + c - 1)];
+  }
+  void lineFeed() {
+    if (row < kScreenRows) {
+      ++row;
+      return;
+    }
+    cells.erase(cells.begin(), cells.begin() + kScreenColumns);
+    cells.resize(kScreenColumns * kScreenRows);
+  }
+  void feed(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      unsigned char c = static_cast<unsigned char>(bytes[i]);
+      if (c == 0x1b) {
+        ASSERT_LT(i + 1, bytes.size());
+        ASSERT_EQ(bytes[i + 1], '[');
+        std::size_t end = i + 2;
+        while (end < bytes.size() &&
+               (bytes[end] == ';' || (bytes[end] >= '0' && bytes[end] <= '9'))) {
+          ++end;
+        }
+        ASSERT_LT(end, bytes.size());
+        std::vector<int> params;
+        std::string text = bytes.substr(i + 2, end - i - 2);
+        std::size_t start = 0;
+        for (;;) {
+          std::size_t semi = text.find(';', start);
+          std::string part = text.substr(start, semi - start);
+          params.push_back(part.empty() ? 0 : std::stoi(part));
+          if (semi == std::string::npos) break;
+          start = semi + 1;
+        }
+        char final = bytes[end];
+        if (final == 'H') {
+          row = std::clamp(params[0] == 0 ? 1 : params[0], 1, kScreenRows);
+          column =
+              std::clamp(params.size() > 1 && params[1] != 0 ? params[1] : 1, 1, kScreenColumns);
+          wrapPending = false;
+        } else if (final == 'J') {
+          ASSERT_EQ(params[0], 2);
+          std::fill(cells.begin(), cells.end(), Shown{" ", -1, -1});
+        } else if (final == 'm') {
+          for (int code : params) {
+            if (code == 0) fg = bg = -1;
+            if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) fg = code;
+            if (code >= 40 && code <= 47) bg = code;
+          }
+        } else {
+          ADD_FAILURE() << "escape ending in " << final;
+        }
+        i = end + 1;
+      } else if (c == '\r') {
+        column = 1;
+        wrapPending = false;
+        ++i;
+      } else if (c == '\n') {
+        lineFeed();
+        wrapPending = false;
+        ++i;
+      } else {
+        ASSERT_GE(c, 0x20) << "control byte sent to the terminal";
+        std::size_t length = c < 0x80 ? 1 : (c < 0xE0 ? 2 : (c < 0xF0 ? 3 : 4));
+        if (wrapPending) {
+          column = 1;
+          lineFeed();
+          wrapPending = false;
+        }
+        at(row, column) = Shown{bytes.substr(i, length), fg, bg};
+        if (column == kScreenColumns) {
+          wrapPending = true;
+        } else {
+          ++column;
+        }
+        i += length;
+      }
+    }
+  }
+};
+
+// Whatever a run writes, the live view leaves the terminal showing the
+// screen, cell for cell, in its colours, with the cursor where the
+// screen's stands.
+TEST(ConsoleLive, TerminalShowsTheScreen) {
+  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const Colour colours[] = {kOwnColours,  kNormal,     kTitleColour,     kErrorColour,
+                            kCountColour, kRuleColour, colourPair(6, 1), colourPair(0, 7)};
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    LiveConsole live;
+    Console& c = live.console;
+    consoleClear(c);
+    Terminal terminal;
+    for (int step = 0; step < 3000; ++step) {
+      switch (below(12)) {
+        case 0:
+          consoleMoveTo(c, {1 + below(25), 1 + below(80)});
+          break;
+        case 1:
+          consoleSetColour(c, colours[below(8)]);
+          break;
+        case 2:
+        case 3: {
+          std::string text(static_cast<std::size_t>(below(below(4) == 0 ? 200 : 12)), ' ');
+          for (char& byte : text)
+            byte = static_cast<char>(below(4) == 0 ? below(256) : 'a' + below(26));
+          consoleWrite(c, text);
+          break;
+        }
+        case 4:
+          consoleLineEnd(c);
+          break;
+        case 5:
+          if (below(40) == 0) consoleClear(c);
+          break;
+        default: {
+          // A run of counts at one place, as a phase writes them.
+          CursorPosition at{1 + below(25), 1 + below(70)};
+          int count = below(4) == 0 ? below(100000) : below(300);
+          bool up = below(2) == 0;
+          for (int n = below(150); n > 0 && count >= 0; --n) {
+            consoleWriteCount(c, at, static_cast<std::uint64_t>(count), colours[below(2) + 4],
+                              kNormal);
+            count += up ? 1 : -1;
+          }
+          break;
+        }
+      }
+      if (below(50) == 0) {
+        // The terminal may be looked at any time: what it shows now is
+        // checked at the end, after the last draw.
+        terminal.feed(live.out);
+        live.out.clear();
+      }
+    }
+    consoleFinish(c, false);
+    terminal.feed(live.out);
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        const Cell& cell = cellAt(static_cast<const Screen&>(c.screen), row, column);
+        Terminal::Shown expected{std::string(cp437Utf8(cell.byte)), -1, -1};
+        if (cell.colour != kOwnColours) {
+          int fg = foregroundOf(cell.colour);
+          expected.fg = (fg >= 8 ? 90 : 30) + kAnsi[fg & 7];
+          expected.bg = 40 + kAnsi[backgroundOf(cell.colour)];
+        }
+        ASSERT_EQ(terminal.at(row, column), expected) << row << "," << column;
+      }
+    }
+    EXPECT_EQ(terminal.row, c.screen.row);
+    EXPECT_EQ(terminal.wrapPending ? kScreenColumns : terminal.column, cursorColumn(c.screen));
+    // The colours were reset at the end.
+    EXPECT_EQ(terminal.fg, -1);
+    EXPECT_EQ(terminal.bg, -1);
+  }
 }
 
 }  // namespace
