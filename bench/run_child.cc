@@ -6,7 +6,8 @@
 // pseudo-terminal whose output is read as fast as it comes (and kept in
 // FILE with --save); otherwise standard output goes to FILE (or /dev/null).
 // Prints one line: wall time in nanoseconds, peak resident memory in KiB,
-// bytes the command wrote to the terminal, and its exit code.
+// bytes the command wrote to the terminal, its exit code, and its user and
+// system processor time in nanoseconds.
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -142,7 +143,11 @@ int main(int argc, char** argv) {
   }
   std::int64_t wall = nowNanos() - start;
   int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::printf("wall_ns %lld maxrss_kb %ld terminal_bytes %lld exit %d\n",
-              static_cast<long long>(wall), usage.ru_maxrss, terminalBytes, exitCode);
+  auto nanos = [](const struct timeval& t) {
+    return static_cast<long long>(t.tv_sec) * 1000000000 + static_cast<long long>(t.tv_usec) * 1000;
+  };
+  std::printf("wall_ns %lld maxrss_kb %ld terminal_bytes %lld exit %d user_ns %lld sys_ns %lld\n",
+              static_cast<long long>(wall), usage.ru_maxrss, terminalBytes, exitCode,
+              nanos(usage.ru_utime), nanos(usage.ru_stime));
   return 0;
 }
