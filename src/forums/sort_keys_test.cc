@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "forums/sort_order.h"
+
+namespace orvanel {
+namespace {
+
+// sortLines settles most comparisons on the first sixteen folded bytes, as
+// two numbers; the lines here differ in either of them, only after them,
+// only in case, only in length, or in bytes that folding must leave alone.
+TEST(SortKeys, SortLinesKeepsTheOrderOfLineBefore) {
+  const std::string same16 = "ABC-Chess Club 1";  // sixteen bytes
+  std::vector<std::string> lines = {
+      same16 + "7   9",
+      same16 + "7   1",
+      same16,
+      same16 + "z",
+      same16 + "Z",
+      same16 + std::string(1, '\0'),
+      "abc-chess club 1" + std::string("7   9"),
+      "ABC-",
+      "ABC",
+      "",
+      "ABC-" + std::string("\xe9t\xe9", 3),
+      "ABC-" + std::string("\xc9T\xc9", 3),
+      "ABC-" + std::string(1, '\0') + "x",
+      "ABC-" + std::string(1, '\0'),
+      "abc-CHESS CLUB 17   9",
+      "ABC-Chess Club 17   9",
+      "ABD-a",
+      "ABC-Chess Alpha",
+      "ABC-Chess beta",
+      "ABC-Chess Beta",
+      "ABC-Chess",
+      "ABC-Chess Club",
+      "ABc-b",
+      "ABC-Chess Club 1" + std::string(40, 'q'),
+      "ABC-Chess Club 1" + std::string(40, 'Q'),
+      "   1ABC-Number first",
+      "  12ABC-Number first",
+      "9999ABC-Number first",
+  };
+  std::vector<std::string> expected = lines;
+  std::sort(expected.begin(), expected.end(),
+            [](const std::string& a, const std::string& b) { return lineBefore(a, b); });
+  for (int turn = 0; turn < 3; ++turn) {
+    std::vector<std::string> sorted = lines;
+    sortLines(sorted);
+    EXPECT_EQ(sorted, expected);
+    std::rotate(lines.begin(), lines.begin() + 7, lines.end());
+    std::reverse(lines.begin() + 3, lines.end());
+  }
+}
+
+TEST(SortKeys, SortLineViewsSortsLinesHeldElsewhere) {
+  const std::string text = "ABC-bABC-aabc-Aabd";
+  std::vector<std::string_view> views = {
+      std::string_view(text).substr(0, 5), std::string_view(text).substr(5, 5),
+      std::string_view(text).substr(10, 5), std::string_view(text).substr(15, 3)};
+  sortLineViews(views);
+  // Equal when folded: the raw bytes decide, and "A" comes before "a".
+  EXPECT_EQ(views, (std::vector<std::string_view>{"ABC-a", "abc-A", "ABC-b", "abd"}));
+}
+
+}  // namespace
+}  // namespace orvanel
