@@ -84,10 +84,10 @@ void consoleStepCount(Console& console, CursorPosition position, std::uint64_t c
 // Writes " count " at position in colour, then sets colour after: the same
 // as consoleMoveTo, consoleSetColour, consoleWrite and consoleSetColour, made
 // cheap for a count one above or below the last one written at the place.
-// Inline for the commonest case, a countdown in whose count at most the two
-// last digits change: the listing writes a count for every record of every
-// pass. The general case, met at least every hundredth count, looks for
-// interrupts and draws.
+// Inline for the commonest cases, a countdown in whose count at most the two
+// last digits change and a count up in whose count only the last one does:
+// the listing writes a count for every record of every pass. The general
+// case, met at least every hundredth count, looks for interrupts and draws.
 inline void consoleWriteCount(Console& console, CursorPosition position, std::uint64_t count,
                               Colour colour, Colour after) {
   Screen& screen = console.screen;
@@ -109,6 +109,17 @@ inline void consoleWriteCount(Console& console, CursorPosition position, std::ui
     if (stepped) {
       // Nothing happened since the count above, so the cursor and the colour
       // are where it left them.
+      console.lastCount = count;
+      ++console.countsInline;
+      return;
+    }
+  } else if (count == console.lastCount + 1 && console.countChanges == screen.changes &&
+             console.countAt == std::bit_cast<std::uint64_t>(position) &&
+             console.countColours == (colour | after << 8)) {
+    // A count up in which only the last digit changes.
+    Cell* digit = &screen.cells[console.countLastDigit];
+    if (digit->byte != '9') {
+      ++digit->byte;
       console.lastCount = count;
       ++console.countsInline;
       return;
