@@ -1,5 +1,7 @@
 #include "forums/work_records.h"
 
+#include <cstring>
+
 #include "common/text.h"
 
 namespace orvanel {
@@ -45,15 +47,19 @@ void appendForumLine(std::string& out, std::string_view networkId, std::string_v
                      char typeLetter, std::string_view numberText) {
   std::string_view shownName = name.substr(0, kNameFieldWidth);
   std::size_t numberPad = numberText.size() < kNumberWidth ? kNumberWidth - numberText.size() : 0;
-  out.append(networkId);
-  out += '-';
-  out.append(shownName);
-  out.append(kNameFieldWidth - shownName.size(), ' ');
-  out += ' ';
-  out += typeLetter == 'P' ? ' ' : typeLetter;
-  out += ' ';
-  out.append(numberPad, ' ');
-  out.append(numberText);
+  // Room made once, blanks and all, then the fields copied in: a line is
+  // made for every forum.
+  std::size_t at = out.size();
+  out.append(networkId.size() + 1 + kNameFieldWidth + 3 + numberPad + numberText.size(), ' ');
+  char* to = out.data() + at;
+  std::memcpy(to, networkId.data(), networkId.size());
+  to += networkId.size();
+  *to++ = '-';
+  std::memcpy(to, shownName.data(), shownName.size());
+  to += kNameFieldWidth + 1;
+  *to++ = typeLetter == 'P' ? ' ' : typeLetter;
+  to += 1 + numberPad;
+  std::memcpy(to, numberText.data(), numberText.size());
 }
 
 std::string formatForumLine(std::string_view networkId, std::string_view name, char typeLetter,
