@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/file_names.h"
+#include "common/terminal.h"
 #include "common/text.h"
 #include "common/text_file.h"
 
@@ -76,7 +77,8 @@ int openDirectly(const std::string& path) {
   int fd;
   do {
     fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+    // A FIFO with no reader blocks here; an interrupt still ends the run.
+  } while (fd < 0 && errno == EINTR && retryAfterSignal());
   if (fd < 0) failSystem(errno, path, kListingFile + fileop::kOpen);
   return fd;
 }

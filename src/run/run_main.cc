@@ -1,6 +1,7 @@
 #include "run/run_main.h"
 
 #include <new>
+#include <stdexcept>
 
 #include "common/file_names.h"
 #include "common/terminal.h"
@@ -21,6 +22,7 @@ namespace orvanel {
 namespace {
 
 constexpr std::uint16_t kOutOfMemoryOperation = 0x00FF;
+constexpr std::uint16_t kUnexpectedOperation = 0x00FE;
 
 void runSequence(Run& run, const std::string& commandLine, std::uint16_t& currentPhase) {
   Console& console = run.console;
@@ -86,6 +88,12 @@ int runMain(const std::string& commandLine, Console& console) {
       runSequence(run, commandLine, currentPhase);
     } catch (const std::bad_alloc&) {
       failFatal("Out of memory", Address{currentPhase, kOutOfMemoryOperation});
+    } catch (const std::length_error&) {
+      failFatal("Out of memory", Address{currentPhase, kOutOfMemoryOperation});
+    } catch (const std::exception&) {
+      // Nothing else is thrown by design; should it happen, the run still
+      // ends with a report and a sane terminal.
+      failFatal("Device I/O error", Address{currentPhase, kUnexpectedOperation});
     }
   } catch (const RunEnd& end) {
     return endOfRun(run, end);
