@@ -14,8 +14,12 @@ constexpr Colour kOwnColours = 0xFF;
 constexpr Colour colourPair(int foreground, int background) {
   return static_cast<Colour>(((background & 0x7) << 4) | (foreground & 0xF));
 }
-constexpr int foregroundOf(Colour c) { return c & 0xF; }
-constexpr int backgroundOf(Colour c) { return (c >> 4) & 0x7; }
+constexpr int foregroundOf(Colour c) {
+  return c & 0xF;
+}
+constexpr int backgroundOf(Colour c) {
+  return (c >> 4) & 0x7;
+}
 
 constexpr Colour kNormal = colourPair(7, 0);
 constexpr Colour kTitleColour = colourPair(11, 0);

@@ -19,7 +19,9 @@ bool parentExists(const std::string& path) {
 
 }  // namespace
 
-void endRun(int exitCode) { throw RunEnd{exitCode, false, {}, {}}; }
+void endRun(int exitCode) {
+  throw RunEnd{exitCode, false, {}, {}};
+}
 
 void failFatal(std::string_view failureText, Address address) {
   throw RunEnd{255, true, std::string(failureText), address};

@@ -38,7 +38,9 @@ void onInterrupt(int signal) {
 
 }  // namespace
 
-bool isTerminal(int fd) { return ::isatty(fd) == 1; }
+bool isTerminal(int fd) {
+  return ::isatty(fd) == 1;
+}
 
 bool terminalSize(int fd, int& rows, int& columns) {
   struct winsize size {};
@@ -69,7 +71,9 @@ void installInterruptHandlers(bool liveTerminal) {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-int pendingInterrupt() { return gPendingSignal; }
+int pendingInterrupt() {
+  return gPendingSignal;
+}
 
 bool retryAfterSignal() {
   int signal = gPendingSignal;
@@ -78,7 +82,9 @@ bool retryAfterSignal() {
 }
 
 void waitForKey(int fd) {
-  struct timespec pause {0, 300 * 1000 * 1000};
+  struct timespec pause {
+    0, 300 * 1000 * 1000
+  };
   while (::nanosleep(&pause, &pause) != 0 && errno == EINTR && gPendingSignal == 0) {
   }
   if (gPendingSignal != 0) return;

@@ -8,7 +8,9 @@
 namespace orvanel {
 
 // True for a line that the readings of the leading lines pass over.
-inline bool isCommentLine(const std::string& line) { return !line.empty() && line[0] == ';'; }
+inline bool isCommentLine(const std::string& line) {
+  return !line.empty() && line[0] == ';';
+}
 
 // Reads the three leading lines (passing over lines that begin with ";") into
 // the settings, or ends the run with the invalid-entry display when the file

@@ -21,10 +21,10 @@ struct Run {
   RangeTable ranges;
   std::int64_t forumCount = 0;
 
-  TextWriter forumLines;  // TEMPHOLD: validation to the end of forum record building
-  RecordFile names;       // TEMP: end of extraction to the end of forum record building
-  RecordFile forumTable;  // THOLD, read by the listing
-  TextWriter display;     // the listing being written
+  TextWriter forumLines;         // TEMPHOLD: validation to the end of forum record building
+  RecordFile names;              // TEMP: end of extraction to the end of forum record building
+  RecordFile forumTable;         // THOLD, read by the listing
+  TextWriter display;            // the listing being written
   std::string displayTemporary;  // new display file, renamed over the old at the close
   std::string displayTarget;
 

@@ -29,7 +29,8 @@ ScratchDir::ScratchDir() {
   char cwd[4096];
   if (::getcwd(cwd, sizeof cwd) != nullptr) previous = cwd;
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvanel-XXXXXX";
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvanel-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -121,7 +122,11 @@ ProgramResult runProgram(const std::vector<std::string>& arguments, const std::s
   return result;
 }
 
-std::string programPath() { return ORVANEL_BINARY; }
-std::string sourceDir() { return ORVANEL_SOURCE_DIR; }
+std::string programPath() {
+  return ORVANEL_BINARY;
+}
+std::string sourceDir() {
+  return ORVANEL_SOURCE_DIR;
+}
 
 }  // namespace orvanel::testing
