@@ -45,7 +45,8 @@ TEST(ExampleBoard, WholeRunGivesTheReviewedDisplayFile) {
   for (const char* line :
        {"Validating Configuration File : COMPLETE\n", "Extracting Forum Names        : COMPLETE\n",
         "Creating Forum Records        : COMPLETE\n", "Sorting Forum Records         : COMPLETE\n",
-        "Creating Forum Listing        : PASS # 0  READING Rcd: 0\n"
+        // The closing message stands right under the listing's progress line.
+        "Creating Forum Listing        : PASS # 0  READING Rcd: 0\n"  // NOLINT
         "                   Forum Listing Generated ---- Thank You\n"}) {
     EXPECT_NE(result.output.find(line), std::string::npos) << line;
   }

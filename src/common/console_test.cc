@@ -363,8 +363,9 @@ TEST(ConsoleLive, TerminalShowsTheScreen) {
         case 2:
         case 3: {
           std::string text(static_cast<std::size_t>(below(below(4) == 0 ? 200 : 12)), ' ');
-          for (char& byte : text)
+          for (char& byte : text) {
             byte = static_cast<char>(below(4) == 0 ? below(256) : 'a' + below(26));
+          }
           consoleWrite(c, text);
           break;
         }

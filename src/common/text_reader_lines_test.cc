@@ -31,7 +31,12 @@ TEST(TextReaderLines, LineEndsAreFoundAtEveryOffset) {
       std::string first;
       for (std::size_t i = 0; i < length; ++i) first += filler[i % filler.size()];
       std::string second = first + "z";
-      std::vector<std::string> lines = linesOf(first + end + second + end + "last");
+      std::string text = first;
+      text += end;
+      text += second;
+      text += end;
+      text += "last";
+      std::vector<std::string> lines = linesOf(text);
       ASSERT_EQ(lines.size(), 3u) << length;
       EXPECT_EQ(lines[0], first) << length;
       EXPECT_EQ(lines[1], second) << length;

@@ -78,8 +78,9 @@ TEST(RangeGroups, TheFirstEntryInTableOrderWinsAcrossGroups) {
 
 TEST(RangeGroups, ANumberInNoEntryGetsNoLine) {
   RangeTable ranges;
-  for (int i = 0; i < 17; ++i)
+  for (int i = 0; i < 17; ++i) {
     ranges.push_back({"R" + std::to_string(10 + i), 10.0 * i + 1, 10.0 * i + 5, 'P'});
+  }
   ranges.push_back({"TOP", 0, 0.5, 'P'});
   std::vector<std::string> got = networksOf(180, ranges);
   EXPECT_EQ(got[1], "R10");

@@ -89,8 +89,10 @@ TEST(SortForums, NumberOrderMergesByNumberThenNetworkAndName) {
   std::vector<std::string> sorted = {lines[3], lines[4], lines[1], lines[0], lines[2]};
   EXPECT_EQ(readFile("TEMPX"), Sorting::crlf(sorted));
   std::vector<std::string> numberFirst;
-  for (const std::string& line : sorted)
+  numberFirst.reserve(sorted.size());
+  for (const std::string& line : sorted) {
     numberFirst.push_back(line.substr(27) + line.substr(0, 27));
+  }
   EXPECT_EQ(readFile("CONFSEQ"), Sorting::crlf(numberFirst));
   expectForumTable({
       forumRecord("ABC", "Alpha       ", ' ', "   3"),

@@ -69,7 +69,8 @@ std::string followLinks(const std::string& path) {
     ssize_t got = ::readlink(current.c_str(), buffer.data(), buffer.size());
     if (got < 0) failSystem(errno, path, kFollowLink);
     std::string target(buffer.data(), static_cast<std::size_t>(got));
-    current = !target.empty() && target.front() == '/' ? target : directoryOf(current) + target;
+    if (target.empty() || target.front() != '/') target.insert(0, directoryOf(current));
+    current = target;
   }
 }
 
