@@ -300,6 +300,52 @@ void consoleStepCount(Console& console, CursorPosition position, std::uint64_t c
   }
 }
 
+void consoleWriteCountsDown(Console& console, CursorPosition position, std::uint64_t first,
+                            std::uint64_t last, Colour colour, Colour after) {
+  Screen& screen = console.screen;
+  std::uint64_t count = first;
+  consoleWriteCount(console, position, count, colour, after);
+  bool jumped = false;
+  while (count > last) {
+    if (console.countChanges == screen.changes &&
+        console.countAt == std::bit_cast<std::uint64_t>(position) &&
+        console.countColours == (colour | after << 8) && console.lastCount == count) {
+      // The count stands in place: the counts down to the lowest one of as
+      // many digits would each change only digits, so the last of them is
+      // what they leave.
+      std::uint64_t lowest = 0;
+      if (console.countDigits > 1) {
+        lowest = 1;
+        for (int i = 1; i < console.countDigits; ++i) lowest *= 10;
+      }
+      const std::uint64_t to = std::max(lowest, last);
+      if (to < count) {
+        Cell* digit = &screen.cells[console.countLastDigit];
+        std::uint64_t value = to;
+        for (int i = 0; i < console.countDigits; ++i, value /= 10) {
+          digit[-i].byte = static_cast<std::uint8_t>('0' + value % 10);
+        }
+        // They count as writes for the draw clock, which only asks whether
+        // there were enough.
+        console.countsInline +=
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(count - to, kWritesPerClockLook));
+        console.lastCount = to;
+        count = to;
+        jumped = true;
+        continue;
+      }
+    }
+    --count;
+    consoleWriteCount(console, position, count, colour, after);
+  }
+  if (jumped) {
+    console.writesSinceClock += console.countsInline;
+    console.countsInline = 0;
+    pollInterrupt(console);
+    maybeDraw(console);
+  }
+}
+
 void consoleBell(Console& console) {
   console.out.push_back('\a');
   send(console);

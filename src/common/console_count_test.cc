@@ -45,6 +45,18 @@ struct Pair {
     check();
   }
 
+  // The counts first down to last: at once on the fast console, one by one
+  // the long way on the other.
+  void countsDown(CursorPosition at, std::uint64_t first, std::uint64_t last,
+                  Colour colour = kCount) {
+    consoleWriteCountsDown(fast, at, first, last, colour, kNormal);
+    for (std::uint64_t n = first;; --n) {
+      writeCountPlainly(plain, at, n, colour);
+      if (n == last) break;
+    }
+    check();
+  }
+
   // Anything else, done to both.
   void both(const std::function<void(Console&)>& action) {
     action(fast);
@@ -146,6 +158,43 @@ TEST(ConsoleWriteCount, WritesMovesAndColoursBetweenCountsAreNotLost) {
   p.count(CursorPosition{30, 100}, 76);
   p.count(CursorPosition{0, 0}, 75);
   p.finish();
+}
+
+TEST(ConsoleWriteCount, RunsOfCountsDownMatchThePlainWrites) {
+  Pair p;
+  const CursorPosition at{12, 40};
+  // Runs within one number of digits, across one change and across several,
+  // single counts, and runs that start where the last count does not stand.
+  p.countsDown(at, 123456, 123400);
+  p.countsDown(at, 123399, 99998);
+  p.countsDown(at, 99997, 99997);
+  p.countsDown(at, 99996, 10);
+  p.countsDown(at, 9, 0);
+  p.countsDown(at, 5000, 4999);
+  p.countsDown(at, 1000, 1000);
+  p.countsDown(at, 999, 0);
+  p.countsDown(at, 70000, 0);
+  p.countsDown(at, 20, 7, kOther);
+  p.countsDown(CursorPosition{12, 60}, 100, 1);
+  // Text over the count between two runs.
+  p.both([](Console& c) {
+    consoleMoveTo(c, CursorPosition{12, 42});
+    consoleWrite(c, "XY");
+  });
+  p.countsDown(at, 6, 1);
+  // At the right edge, where a count wraps, and on the last row.
+  p.countsDown(CursorPosition{20, 76}, 12345, 0);
+  p.countsDown(CursorPosition{25, 75}, 1010, 900);
+  p.finish();
+}
+
+TEST(ConsoleWriteCount, RunsOfCountsDownBeforeTheFirstClearAreWrittenOneByOne) {
+  Console console;
+  std::string out;
+  openCaptureConsole(console, &out);
+  consoleWriteCountsDown(console, CursorPosition{1, 1}, 12, 9, kCount, kNormal);
+  consoleFinish(console, false);
+  EXPECT_EQ(out, " 12  11  10  9 ");
 }
 
 TEST(ConsoleWriteCount, ALiveViewDrawsTheLastCount) {

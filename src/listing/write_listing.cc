@@ -53,6 +53,20 @@ void addEntry(Run& run, PageState& page, const ForumRecord& record, std::string_
   countFullRow(run, page, heading);
 }
 
+// Brings the records-left count from shown down to left, every count on the
+// way written in turn.
+void countDownTo(Console& console, CursorPosition position, std::int64_t& shown,
+                 std::int64_t left) {
+  if (left == shown) return;
+  if (left + 1 == shown) {
+    showProgress(console, position, left, kListingCountColour);
+  } else {
+    consoleWriteCountsDown(console, position, static_cast<std::uint64_t>(shown - 1),
+                           static_cast<std::uint64_t>(left), kListingCountColour, kNormal);
+  }
+  shown = left;
+}
+
 }  // namespace
 
 void writeListing(Run& run) {
@@ -76,19 +90,24 @@ void writeListing(Run& run) {
     writePageHeader(run, page, heading);
     // The forum table is read in full for every network, in sorted order.
     // Each record is looked at where it stands in the table's cache, a run
-    // of cached records at a time.
+    // of cached records at a time. Record r is counted down to forumCount - r
+    // before it is read; the counts of the records passed over between two
+    // that are listed are written together.
     const std::int64_t forumCount = run.forumCount;
     const std::uint32_t idKey = idKeyOf(network.networkId);
+    std::int64_t shown = forumCount;  // no count of this pass yet
     for (std::int64_t r = 1; r <= forumCount;) {
+      countDownTo(console, recordsLeft, shown, forumCount - r);
       std::int64_t cached = 0;
       const char* stored = cachedRecords(run.forumTable, r, cached);
       const std::int64_t last = std::min(forumCount, r + cached - 1);
       for (; r <= last; ++r, stored += kForumRecordLength) {
-        showProgress(console, recordsLeft, forumCount - r, kListingCountColour);
         if (idBytesOf(stored) != idKey) continue;
+        countDownTo(console, recordsLeft, shown, forumCount - r);
         std::memcpy(record.data(), stored, record.size());
         addEntry(run, page, record, heading);
       }
+      countDownTo(console, recordsLeft, shown, forumCount - last);
     }
     if (page.rowEntries != 0) {
       // A partial row, not counted: each entry keeps its trailing blank.
