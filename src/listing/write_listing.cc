@@ -77,6 +77,8 @@ void writeListing(Run& run) {
   openDisplayFile(run);
   run.forumTable = openRecordFile(resolveFileName("THOLD"), kForumRecordLength,
                                   RecordAccess::kReadOnly, kForumTable);
+  // Every pass reads the table where it stands in the page cache.
+  mapRecordFile(run.forumTable);
 
   const std::size_t networkCount = run.networks.size();
   PageState page;
