@@ -38,6 +38,14 @@ std::uint32_t idBytesOf(const char* record) {
          static_cast<std::uint32_t>(bytes[2]) << 16;
 }
 
+// True when none of the four records from stored on has the id: the four
+// are compared without a branch between them.
+bool noneOfFourIs(const char* stored, std::uint32_t idKey) {
+  return std::min({idBytesOf(stored) ^ idKey, idBytesOf(stored + kForumRecordLength) ^ idKey,
+                   idBytesOf(stored + 2 * kForumRecordLength) ^ idKey,
+                   idBytesOf(stored + 3 * kForumRecordLength) ^ idKey}) != 0;
+}
+
 // Adds one forum to the row being assembled; a row of four is written at
 // once and counted.
 void addEntry(Run& run, PageState& page, const ForumRecord& record, std::string_view heading) {
@@ -104,6 +112,13 @@ void writeListing(Run& run) {
       const char* stored = cachedRecords(run.forumTable, r, cached);
       const std::int64_t last = std::min(forumCount, r + cached - 1);
       for (; r <= last; ++r, stored += kForumRecordLength) {
+        // Most records are another network's: four are passed over in one
+        // step while none of them is this one's.
+        while (r + 3 <= last && noneOfFourIs(stored, idKey)) {
+          r += 4;
+          stored += 4 * kForumRecordLength;
+        }
+        if (r > last) break;
         if (idBytesOf(stored) != idKey) continue;
         countDownTo(console, recordsLeft, shown, forumCount - r);
         std::memcpy(record.data(), stored, record.size());
