@@ -62,6 +62,24 @@ std::size_t findLineStop(const char* data, std::size_t from, std::size_t to) {
   return i;
 }
 
+// The line of text that starts at start, as readLine would read it, with
+// start moved past its line end; false when no line starts there.
+bool nextLineIn(std::string_view text, std::size_t& start, std::string_view& line) {
+  const std::size_t end = text.size();
+  const std::size_t from = start;
+  if (from >= end) return false;
+  const std::size_t stop = findLineStop(text.data(), from, end);
+  line = text.substr(from, stop - from);
+  if (stop == end || text[stop] == kCtrlZ) {
+    // A last line without a line end, or text before a Ctrl-Z on its line.
+    start = end;
+    return stop > from;
+  }
+  start = stop + 1;
+  if (text[stop] == '\r' && start < end && text[start] == '\n') ++start;
+  return true;
+}
+
 void closeDescriptor(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
@@ -83,7 +101,9 @@ int writeAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
-TextReader::TextReader(TextReader&& other) noexcept { *this = std::move(other); }
+TextReader::TextReader(TextReader&& other) noexcept {
+  *this = std::move(other);
+}
 
 TextReader& TextReader::operator=(TextReader&& other) noexcept {
   if (this != &other) {
@@ -99,7 +119,9 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
   return *this;
 }
 
-TextReader::~TextReader() { closeDescriptor(fd); }
+TextReader::~TextReader() {
+  closeDescriptor(fd);
+}
 
 TextReader openTextReader(const std::string& path, Address address) {
   TextReader reader;
@@ -153,9 +175,55 @@ void readExpectedLine(TextReader& reader, std::string& line) {
   if (!readLine(reader, line)) failFatal(kPastEndText, reader.address + fileop::kPastEnd);
 }
 
-void closeReader(TextReader& reader) { closeDescriptor(reader.fd); }
+void readAllLines(TextReader& reader, std::string& text, std::vector<std::string_view>& lines) {
+  text.clear();
+  if (reader.position < reader.filled) {
+    text.assign(reader.buffer.data() + reader.position, reader.filled - reader.position);
+  }
+  reader.position = reader.filled;
+  if (!reader.atEnd) {
+    std::size_t size = text.size();
+    // Room for what the file holds now and one byte more, where the end of
+    // the file is seen; a file that has grown meanwhile gets more room.
+    struct stat info {};
+    std::size_t expected = 0;
+    if (::fstat(reader.fd, &info) == 0 && info.st_size > 0) {
+      expected = static_cast<std::size_t>(info.st_size);
+    }
+    text.resize(size + expected + 1);
+    for (;;) {
+      if (text.size() == size) text.resize(size + kReadBlock);
+      ssize_t got;
+      do {
+        got = ::read(reader.fd, text.data() + size, text.size() - size);
+      } while (got < 0 && errno == EINTR && retryAfterSignal());
+      if (got < 0) {
+        text.resize(size);
+        failSystem(errno, reader.path, reader.address + fileop::kRead);
+      }
+      if (got == 0) break;
+      size += static_cast<std::size_t>(got);
+    }
+    text.resize(size);
+    reader.atEnd = true;
+  }
 
-TextWriter::TextWriter(TextWriter&& other) noexcept { *this = std::move(other); }
+  lines.clear();
+  // The lines are counted first, so that room for them is made once.
+  std::size_t count = 0;
+  std::string_view line;
+  for (std::size_t start = 0; nextLineIn(text, start, line);) ++count;
+  lines.reserve(count);
+  for (std::size_t start = 0; nextLineIn(text, start, line);) lines.push_back(line);
+}
+
+void closeReader(TextReader& reader) {
+  closeDescriptor(reader.fd);
+}
+
+TextWriter::TextWriter(TextWriter&& other) noexcept {
+  *this = std::move(other);
+}
 
 TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
   if (this != &other) {

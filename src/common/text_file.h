@@ -35,6 +35,9 @@ TextReader openTextReader(const std::string& path, Address address);
 bool readLine(TextReader& reader, std::string& line);
 // Reads the next line, or ends the run with "Input past end of file".
 void readExpectedLine(TextReader& reader, std::string& line);
+// Reads the rest of the file into text, in one piece, and sets lines to the
+// lines that readLine would read from it one by one: views into text.
+void readAllLines(TextReader& reader, std::string& text, std::vector<std::string_view>& lines);
 void closeReader(TextReader& reader);
 
 // A text file written line by line, each line ended by CR LF, through a

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,66 @@ TEST(TextReaderLines, LinesAcrossTheReadBlock) {
     ASSERT_EQ(lines.size(), 2u) << cut;
     EXPECT_EQ(lines[0].size(), cut);
     EXPECT_EQ(lines[1], "second");
+  }
+}
+
+// All the lines at once, after the first `before` read one by one.
+std::vector<std::string> allLinesOf(const std::string& bytes, int before) {
+  writeFile("LINES", bytes);
+  TextReader reader = openTextReader("LINES", Address{});
+  std::vector<std::string> lines;
+  std::string line;
+  for (int i = 0; i < before && readLine(reader, line); ++i) lines.push_back(line);
+  std::string text;
+  std::vector<std::string_view> views;
+  readAllLines(reader, text, views);
+  lines.insert(lines.end(), views.begin(), views.end());
+  return lines;
+}
+
+TEST(TextReaderLines, AllLinesAtOnceAreTheLinesReadOneByOne) {
+  ScratchDir dir;
+  std::vector<std::string> texts = {
+      "",
+      "one",
+      "one\r\n",
+      "\r\n\r\n",
+      "a\rb\nc\r\nd\n\re",
+      "ends in CR\r",
+      "one\r\ntwo\x1a"
+      "after\r\nmore",
+      "\x1a"
+      "after",
+      "one\r\n\x1a",
+      std::string("NUL\0inside\r\n", 13),
+      std::string(70000, 'x') + "\r\n" + std::string(70000, 'y'),
+  };
+  // Bytes of every kind, line ends and Ctrl-Z among them, in lines of any
+  // length, across the reader's block.
+  std::uint32_t seed = 7;
+  const std::string bytes = std::string(
+      "\r\n\x1a"
+      "ab \x80\xff\0",
+      10);
+  for (int n = 0; n < 20; ++n) {
+    std::string text;
+    const std::size_t length = n < 10 ? 40 : 140000;
+    for (std::size_t i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const std::uint32_t pick = seed >> 16;
+      // Ctrl-Z only now and then in the short texts, none in the long
+      // ones, which are to go on past the reader's block.
+      char c = bytes[pick % bytes.size()];
+      if (c == '\x1a' && (length > 40 || pick % 5 != 0)) c = 'z';
+      text += c;
+    }
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const std::vector<std::string> expected = linesOf(text);
+    for (int before : {0, 1, 3}) {
+      EXPECT_EQ(allLinesOf(text, before), expected) << before << " " << text.substr(0, 40);
+    }
   }
 }
 

@@ -1,7 +1,5 @@
 #include "forums/sort_forums.h"
 
-#include <sys/stat.h>
-
 #include <string_view>
 #include <vector>
 
@@ -29,28 +27,12 @@ constexpr Address kForumTableFile{phase::kSorting, 0xA0};
 // be the source). No file is open while the lines are sorted.
 void sortFile(const std::string& source, const std::string& target, Address inputAddress,
               Address outputAddress) {
-  // All lines stand one after another in one text: a few large blocks of
-  // memory rather than one small block per line.
+  // The lines stay where they stand in the file's text, read in one piece.
   TextReader reader = openTextReader(source, inputAddress);
   std::string text;
-  struct stat info {};
-  if (::fstat(reader.fd, &info) == 0 && info.st_size > 0) {
-    text.reserve(static_cast<std::size_t>(info.st_size));
-  }
-  std::vector<std::size_t> ends;
-  std::string line;
-  while (readLine(reader, line)) {
-    text += line;
-    ends.push_back(text.size());
-  }
-  closeReader(reader);
   std::vector<std::string_view> lines;
-  lines.reserve(ends.size());
-  std::size_t start = 0;
-  for (std::size_t end : ends) {
-    lines.push_back(std::string_view(text).substr(start, end - start));
-    start = end;
-  }
+  readAllLines(reader, text, lines);
+  closeReader(reader);
   sortLineViews(lines);
   TextWriter writer = createTextWriter(target, outputAddress);
   for (std::string_view sorted : lines) writeLine(writer, sorted);
