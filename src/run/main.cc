@@ -1,3 +1,7 @@
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
 #include <iostream>
 #include <string>
 
@@ -22,6 +26,13 @@ int main(int argc, char** argv) {
     std::cout << "orvanel " << orvanel::kVersion << "\n";
     return 0;
   }
+#ifdef M_MMAP_THRESHOLD
+  // A run is short and its large blocks come and go phase by phase: memory
+  // freed is kept for the next allocation rather than given back and asked
+  // for again, each fresh page at the cost of a fault.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
   orvanel::Console console;
   orvanel::openConsole(console);
   return orvanel::runMain(commandLine, console);
