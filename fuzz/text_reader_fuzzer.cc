@@ -1,10 +1,12 @@
 // Any bytes as a text file, read line by line, against a plain model of the
 // line rules: CR LF, LF or CR ends a line, a last line needs no line end, and
 // a Ctrl-Z ends the file. A first byte of 128 or more puts a run of filler in
-// front, so that line ends fall on the reader's buffer boundaries.
+// front, so that line ends fall on the reader's buffer boundaries. The lines
+// are read once line by line and once, after a few of them, all at once.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/run_end.h"
@@ -60,6 +62,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The end stays the end.
     FUZZ_CHECK(!readLine(reader, line) && line.empty());
+    closeReader(reader);
+  } catch (const RunEnd&) {
+    FUZZ_CHECK(false);
+  }
+  FUZZ_CHECK(got == expected);
+
+  // The same lines when the rest are read all at once, after a few read one
+  // by one.
+  got.clear();
+  try {
+    TextReader reader = openTextReader("TEXT", Address{phase::kRunControl, 0x10});
+    std::string line;
+    for (std::size_t i = 0; i < size % 4 && readLine(reader, line); ++i) got.push_back(line);
+    std::string all;
+    std::vector<std::string_view> rest;
+    readAllLines(reader, all, rest);
+    got.insert(got.end(), rest.begin(), rest.end());
     closeReader(reader);
   } catch (const RunEnd&) {
     FUZZ_CHECK(false);
