@@ -209,11 +209,16 @@ void readAllLines(TextReader& reader, std::string& text, std::vector<std::string
   }
 
   lines.clear();
-  // The lines are counted first, so that room for them is made once.
-  std::size_t count = 0;
+  // Room for the views is made once for a line at each LF and one more;
+  // only lines ended by CR alone can make it grow.
+  std::size_t room = 1;
+  const char* const end = text.data() + text.size();
+  for (const char* p = text.data(); p != end; ++p, ++room) {
+    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (p == nullptr) break;
+  }
+  lines.reserve(room);
   std::string_view line;
-  for (std::size_t start = 0; nextLineIn(text, start, line);) ++count;
-  lines.reserve(count);
   for (std::size_t start = 0; nextLineIn(text, start, line);) lines.push_back(line);
 }
 
