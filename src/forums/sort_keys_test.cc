@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,32 @@ TEST(SortKeys, SortLinesKeepsTheOrderOfLineBefore) {
     EXPECT_EQ(sorted, expected);
     std::rotate(lines.begin(), lines.begin() + 7, lines.end());
     std::reverse(lines.begin() + 3, lines.end());
+  }
+}
+
+// Many lines from a few bytes, of every length around the packed bytes:
+// groups by the first bytes, ties in the packed bytes, case and 8-bit bytes.
+TEST(SortKeys, ManyLinesOfFewBytesKeepTheOrderOfLineBefore) {
+  const std::string bytes = std::string("aA b\0\xe9\xc9zZ-1", 12);
+  std::uint32_t seed = 11;
+  for (const std::string& prefix : {std::string(), std::string("ABC-"), std::string("  12")}) {
+    std::vector<std::string> lines;
+    for (int n = 0; n < 3000; ++n) {
+      seed = seed * 1103515245u + 12345u;
+      std::string line = (seed >> 20) % 4 == 0 ? std::string() : prefix;
+      const std::size_t length = (seed >> 8) % 24;
+      for (std::size_t i = 0; i < length; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        // Few bytes early on, so that many lines share their first bytes.
+        line += bytes[(seed >> 16) % (i < 3 ? 3 : bytes.size())];
+      }
+      lines.push_back(line);
+    }
+    std::vector<std::string> expected = lines;
+    std::sort(expected.begin(), expected.end(),
+              [](const std::string& a, const std::string& b) { return lineBefore(a, b); });
+    sortLines(lines);
+    EXPECT_EQ(lines, expected) << "prefix '" << prefix << "'";
   }
 }
 

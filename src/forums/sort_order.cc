@@ -1,7 +1,9 @@
 #include "forums/sort_order.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "common/text.h"
 
@@ -46,22 +48,54 @@ struct SortKey {
   std::size_t line;
 };
 
+// Folded bytes of the key by which the keys are first put into groups.
+constexpr int kGroupBytes = 2;
+constexpr std::uint64_t kGroupMask = ~std::uint64_t{0} << (64 - 8 * kGroupBytes);
+
+// Puts the keys in order of their first kGroupBytes folded bytes, keys equal
+// in them staying as they were: a radix sort, a byte at a time from the
+// last, passing over a byte that all keys share.
+void groupKeys(std::vector<SortKey>& keys) {
+  const std::size_t count = keys.size();
+  std::vector<SortKey> moved(count);
+  for (int d = kGroupBytes - 1; d >= 0; --d) {
+    const int shift = 56 - 8 * d;
+    std::size_t next[256] = {};
+    for (const SortKey& key : keys) ++next[(key.first >> shift) & 0xFF];
+    if (std::find(next, next + 256, count) != next + 256) continue;
+    std::size_t start = 0;
+    for (std::size_t& bucket : next) start += std::exchange(bucket, start);
+    for (const SortKey& key : keys) moved[next[(key.first >> shift) & 0xFF]++] = key;
+    keys.swap(moved);
+  }
+}
+
 }  // namespace
 
 void sortLineViews(std::vector<std::string_view>& lines) {
   // The first sixteen folded bytes of each line, packed into two numbers,
   // settle most comparisons; where they are equal lineBefore decides (a
-  // shorter line, padded with 0, never wrongly comes after).
+  // shorter line, padded with 0, never wrongly comes after). The keys are
+  // put into groups by their first bytes first, and each group is sorted by
+  // itself: fewer comparisons, whose outcomes are hard to foresee.
   const std::size_t count = lines.size();
   std::vector<SortKey> keys(count);
   for (std::size_t i = 0; i < count; ++i) {
     keys[i] = SortKey{packedFolded(lines[i], 0), packedFolded(lines[i], 8), i};
   }
-  std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+  groupKeys(keys);
+  const auto before = [&](const SortKey& a, const SortKey& b) {
     if (a.first != b.first) return a.first < b.first;
     if (a.second != b.second) return a.second < b.second;
     return lineBefore(lines[a.line], lines[b.line]);
-  });
+  };
+  for (auto group = keys.begin(); group != keys.end();) {
+    auto end = std::find_if(group + 1, keys.end(), [&](const SortKey& key) {
+      return ((key.first ^ group->first) & kGroupMask) != 0;
+    });
+    std::sort(group, end, before);
+    group = end;
+  }
   std::vector<std::string_view> sorted;
   sorted.reserve(count);
   for (const SortKey& key : keys) sorted.push_back(lines[key.line]);
