@@ -10,6 +10,8 @@
 namespace orvanel {
 namespace {
 
+using namespace std::string_literals;
+
 using testing::ScratchDir;
 using testing::writeFile;
 
@@ -91,21 +93,16 @@ TEST(TextReaderLines, AllLinesAtOnceAreTheLinesReadOneByOne) {
       "\r\n\r\n",
       "a\rb\nc\r\nd\n\re",
       "ends in CR\r",
-      "one\r\ntwo\x1a"
-      "after\r\nmore",
-      "\x1a"
-      "after",
+      "one\r\ntwo\032after\r\nmore",
+      "\032after",
       "one\r\n\x1a",
-      std::string("NUL\0inside\r\n", 13),
+      "NUL\0inside\r\n"s,
       std::string(70000, 'x') + "\r\n" + std::string(70000, 'y'),
   };
   // Bytes of every kind, line ends and Ctrl-Z among them, in lines of any
   // length, across the reader's block.
   std::uint32_t seed = 7;
-  const std::string bytes = std::string(
-      "\r\n\x1a"
-      "ab \x80\xff\0",
-      10);
+  const std::string bytes = "\r\n\032ab \x80\xff\0\0"s;
   for (int n = 0; n < 20; ++n) {
     std::string text;
     const std::size_t length = n < 10 ? 40 : 140000;

@@ -200,8 +200,8 @@ TEST(ValidateConfiguration, AcceptedLines) {
        })},
       // The colour rule: the third character is not looked at, the fourth
       // only for being no higher than "F".
-      {{"XCNF=@X1F", "xtyp=@XZ9", "XCFN=@X\3770",
-        "XHDB=@X1 ", "XBBS=@X1@", "XNET=@X1:", "XBBG=@X00", "xmre=@X8C"},
+      {{"XCNF=@X1F", "xtyp=@XZ9", "XCFN=@X\3770", "XHDB=@X1 ", "XBBS=@X1@",
+        "XNET=@X1:", "XBBG=@X00", "xmre=@X8C"},
        with([](Settings& s) {
          s.XCNF = "@X1F";
          s.XTYP = "@XZ9";

@@ -10,6 +10,8 @@
 namespace orvanel {
 namespace {
 
+using namespace std::string_literals;
+
 // sortLines settles most comparisons on the first sixteen folded bytes, as
 // two numbers; the lines here differ in either of them, only after them,
 // only in case, only in length, or in bytes that folding must leave alone.
@@ -60,7 +62,7 @@ TEST(SortKeys, SortLinesKeepsTheOrderOfLineBefore) {
 // Many lines from a few bytes, of every length around the packed bytes:
 // groups by the first bytes, ties in the packed bytes, case and 8-bit bytes.
 TEST(SortKeys, ManyLinesOfFewBytesKeepTheOrderOfLineBefore) {
-  const std::string bytes = std::string("aA b\0\xe9\xc9zZ-1", 12);
+  const std::string bytes = "aA b\0\xe9\xc9zZ-1\0"s;
   std::uint32_t seed = 11;
   for (const std::string& prefix : {std::string(), std::string("ABC-"), std::string("  12")}) {
     std::vector<std::string> lines;
