@@ -85,12 +85,10 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.numberLeft = v == "LEFT";
-    } else if (!arg.empty() && arg[0] == '-') {
-      usage(stderr);
-      return 2;
-    } else if (directory.empty()) {
+    } else if (directory.empty() && (arg.empty() || arg[0] != '-')) {
       directory = arg;
     } else {
+      // An unknown option, or a second directory.
       usage(stderr);
       return 2;
     }
