@@ -23,8 +23,9 @@ void checkNameRecord(std::string_view bytes) {
     bool blanked = in == '\0' || in == '\n' || in == '\r' || in == '\x1a';
     FUZZ_CHECK(name[i] == (blanked ? ' ' : in));
   }
-  for (std::size_t i = kConferenceNameLength; i < kNameRecordLength; ++i)
+  for (std::size_t i = kConferenceNameLength; i < kNameRecordLength; ++i) {
     FUZZ_CHECK(name[i] == ' ');
+  }
 }
 
 // The record of any line: reserved bytes NUL, byte 16 a blank, every field
