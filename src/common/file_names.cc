@@ -95,6 +95,16 @@ std::string resolveFileName(const std::string& name, Address address) {
   return resolved;
 }
 
+std::string directoryOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string baseNameOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool fileExists(const std::string& resolved) {
   struct stat info {};
   return ::stat(resolved.c_str(), &info) == 0;

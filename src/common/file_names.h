@@ -18,6 +18,11 @@ std::string resolveFileName(const std::string& name);
 // address + fileop::kOpen, since the name as written could be another file.
 std::string resolveFileName(const std::string& name, Address address);
 
+// The directory part of a path with its trailing "/" ("" for the current
+// directory), and the last component.
+std::string directoryOf(const std::string& path);
+std::string baseNameOf(const std::string& path);
+
 // True when the resolved name exists (of any kind).
 bool fileExists(const std::string& resolved);
 

@@ -4,15 +4,16 @@
 
 #include <cerrno>
 
+#include "common/file_names.h"
+
 namespace orvanel {
 
 namespace {
 
 // ENOENT means "File not found" only when the directory part exists.
 bool parentExists(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return true;
-  std::string parent = slash == 0 ? "/" : path.substr(0, slash);
+  std::string parent = directoryOf(path);
+  if (parent.empty()) return true;
   struct stat info {};
   return ::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }

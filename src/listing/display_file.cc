@@ -28,18 +28,6 @@ constexpr Address kDirectorySync{phase::kClosing, 0x17};
 
 constexpr int kMaxLinkHops = 40;
 
-// The directory part of path with its trailing "/", or "" for the current
-// directory.
-std::string directoryOf(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string baseOf(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool inCurrentDirectory(const std::string& path) {
   std::string directory = directoryOf(path);
   return directory.empty() || sameFile(directory, ".");
@@ -53,7 +41,7 @@ bool isProtected(const std::string& path, const std::string& conferenceFile) {
   bool here = inCurrentDirectory(path);
   for (const char* work : kWorkFiles) {
     if (sameFile(path, resolveFileName(work))) return true;
-    if (here && equalIgnoringCase(baseOf(path), work)) return true;
+    if (here && equalIgnoringCase(baseNameOf(path), work)) return true;
   }
   return false;
 }

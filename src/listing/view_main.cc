@@ -106,12 +106,6 @@ bool readDisplayFile(const std::string& name, std::string& bytes, std::string& m
   return true;
 }
 
-// The last component of a path, for the page title.
-std::string baseName(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Writes the page through a temporary file beside out, so a failed write
 // leaves an earlier page as it was.
 bool writeWhole(const std::string& out, const std::string& text, std::string& message) {
@@ -192,7 +186,7 @@ int run(const std::vector<std::string>& args) {
   }
 
   if (options.html) {
-    std::string page = displayHtml(file, baseName(options.file), first, count);
+    std::string page = displayHtml(file, baseNameOf(options.file), first, count);
     if (options.outGiven) {
       // Matched without regard to case, like every file name of the board.
       std::string out = resolveFileName(options.out);
