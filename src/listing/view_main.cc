@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/file_names.h"
+#include "files/file_names.h"
 #include "common/terminal.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "listing/display_decoder.h"
 #include "listing/view_html.h"
 #include "listing/view_terminal.h"

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/cp437.h"
+#include "base/cp437.h"
 #include "common/terminal.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 
 namespace orvanel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel {

@@ -4,7 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/run_end.h"
+#include "base/run_end.h"
+#include "platform/files.h"
 
 namespace orvanel {
 
@@ -13,7 +14,7 @@ namespace orvanel {
 // still a line; a Ctrl-Z byte ends the file. Failures end the run with the
 // fatal error report at the reader's address.
 struct TextReader {
-  int fd = -1;
+  platform::File file;
   std::string path;
   Address address;
   std::vector<char> buffer;
@@ -39,11 +40,14 @@ void readExpectedLine(TextReader& reader, std::string& line);
 // lines that readLine would read from it one by one: views into text.
 void readAllLines(TextReader& reader, std::string& text, std::vector<std::string_view>& lines);
 void closeReader(TextReader& reader);
+inline bool isOpen(const TextReader& reader) {
+  return platform::isOpen(reader.file);
+}
 
 // A text file written line by line, each line ended by CR LF, through a
 // buffer. Failures end the run with the fatal error report.
 struct TextWriter {
-  int fd = -1;
+  platform::File file;
   std::string path;
   Address address;
   std::string buffer;
@@ -60,15 +64,15 @@ struct TextWriter {
 
 // Creates the file (name already resolved), or empties it if it exists.
 TextWriter createTextWriter(const std::string& path, Address address);
-// Wraps an open descriptor; the writer owns it from now on.
-TextWriter adoptTextWriter(int fd, const std::string& path, Address address);
+// Wraps an open file; the writer owns it from now on.
+TextWriter adoptTextWriter(platform::File file, const std::string& path, Address address);
 void writeLine(TextWriter& writer, std::string_view text);
 void flushWriter(TextWriter& writer);
 // Flushes and forces the file's contents to the disk.
 void syncWriter(TextWriter& writer);
 void closeWriter(TextWriter& writer);
-
-// Writes all of data to fd, retrying on interruption; returns 0 or errno.
-int writeAll(int fd, const char* data, std::size_t size);
+inline bool isOpen(const TextWriter& writer) {
+  return platform::isOpen(writer.file);
+}
 
 }  // namespace orvanel

@@ -1,4 +1,4 @@
-#include "common/record_file.h"
+#include "files/record_file.h"
 
 #include <gtest/gtest.h>
 
@@ -30,60 +30,57 @@ std::string fileOfRecords(int whole, std::size_t shortBy) {
   return bytes;
 }
 
-TEST(RecordFileMapping, AMappedFileReadsAsOneReadRecordByRecord) {
+TEST(RecordFile, ReadsEveryRecordAndPadsTheOneCutShort) {
   ScratchDir scratch;
-  // Sizes on both sides of a page, ending with a partial record or not; 819
-  // records and one byte end where the first page does.
-  for (int whole : {1, 819, 820, 2000}) {
+  // Sizes on both sides of one cache block (13107 records of 5 bytes),
+  // ending with a partial record or not.
+  for (int whole : {1, 819, 13107, 14000}) {
     for (std::size_t shortBy : {std::size_t{0}, std::size_t{2}, std::size_t{4}}) {
       const std::string bytes = fileOfRecords(whole, shortBy);
       writeFile("RECORDS", bytes);
-      RecordFile plain = openRecordFile("RECORDS", 5, RecordAccess::kReadOnly, kAddress);
-      RecordFile mapped = openRecordFile("RECORDS", 5, RecordAccess::kReadOnly, kAddress);
-      mapRecordFile(mapped);
-      EXPECT_EQ(mapped.mappedRecords, whole);
-      for (std::int64_t k = 1; k <= whole + 3; ++k) {
-        ASSERT_EQ(recordOf(mapped, k), recordOf(plain, k)) << whole << " " << k;
+      RecordFile file = openRecordFile("RECORDS", 5, RecordAccess::kReadOnly, kAddress);
+      EXPECT_EQ(recordCount(file), whole);
+      for (std::int64_t k = 1; k <= whole; ++k) {
+        ASSERT_EQ(recordOf(file, k), bytes.substr(static_cast<std::size_t>(k - 1) * 5, 5))
+            << whole << " " << k;
       }
       // The record cut short reads NUL-padded, those past the end as NUL.
-      EXPECT_EQ(recordOf(mapped, whole + 1),
+      EXPECT_EQ(recordOf(file, whole + 1),
                 shortBy == 0 ? std::string(5, '\0')
                              : std::string(5 - shortBy, 'z') + std::string(shortBy, '\0'));
-      EXPECT_EQ(recordOf(mapped, whole + 2), std::string(5, '\0'));
-      // A run of cached records from the mapping reaches its last record.
+      EXPECT_EQ(recordOf(file, whole + 2), std::string(5, '\0'));
+      // A run of cached records holds the record asked for and those after it.
       std::int64_t count = 0;
-      const char* run = cachedRecords(mapped, 2 <= whole ? 2 : 1, count);
-      EXPECT_EQ(count, whole == 1 ? 1 : whole - 1);
-      EXPECT_EQ(std::string(run, 5), recordOf(plain, whole == 1 ? 1 : 2));
+      const std::int64_t from = 2 <= whole ? 2 : 1;
+      const char* run = cachedRecords(file, from, count);
+      EXPECT_GE(count, 1);
+      EXPECT_LE(count, whole + 1 - from + (shortBy == 0 ? 0 : 1));
+      EXPECT_EQ(std::string(run, 5), bytes.substr(static_cast<std::size_t>(from - 1) * 5, 5));
       // Moved, it still reads its records.
-      RecordFile moved = std::move(mapped);
-      EXPECT_EQ(recordOf(moved, whole), recordOf(plain, whole));
+      RecordFile moved = std::move(file);
+      EXPECT_EQ(recordOf(moved, whole), bytes.substr(static_cast<std::size_t>(whole - 1) * 5, 5));
       closeRecordFile(moved);
-      closeRecordFile(plain);
     }
   }
 }
 
-TEST(RecordFileMapping, AFileThatCannotBeMappedIsReadAsBefore) {
+TEST(RecordFile, AnEmptyOrShortFileReadsAsNul) {
   ScratchDir scratch;
-  // Empty, and shorter than one record: nothing to map.
   for (const std::string& bytes : {std::string(), std::string("ab")}) {
     writeFile("RECORDS", bytes);
     RecordFile file = openRecordFile("RECORDS", 5, RecordAccess::kReadOnly, kAddress);
-    mapRecordFile(file);
-    EXPECT_EQ(file.mappedBytes, 0u);
+    EXPECT_EQ(recordCount(file), 0);
     EXPECT_EQ(recordOf(file, 1), (bytes + std::string(5, '\0')).substr(0, 5));
     closeRecordFile(file);
   }
 }
 
-TEST(RecordFileMapping, WritesAfterTheMappingAreRead) {
+TEST(RecordFile, WritesAreReadBack) {
   ScratchDir scratch;
   writeFile("RECORDS", fileOfRecords(10, 2));
   RecordFile file = openRecordFile("RECORDS", 5, RecordAccess::kReadWrite, kAddress);
-  mapRecordFile(file);
   EXPECT_EQ(recordOf(file, 3), "ccccc");
-  // Inside the mapping, over the record cut short, and past the end.
+  // Inside the file, over the record cut short, and past the end.
   writeRecord(file, 3, "CCCCC");
   writeRecord(file, 11, "KKKKK");
   writeRecord(file, 14, "NNNNN");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
+#include "console/console.h"
 
 namespace orvanel {
 namespace {

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/colour.h"
-#include "common/screen.h"
+#include "base/colour.h"
+#include "base/screen.h"
+#include "platform/terminal.h"
 
 namespace orvanel {
 
@@ -21,8 +22,8 @@ enum class ConsoleView {
 struct Console {
   Screen screen;
   ConsoleView view = ConsoleView::kTranscript;
-  int outFd = 1;
-  int inFd = 0;
+  platform::File output = platform::standardOutput();
+  platform::File input = platform::standardInput();
   bool interactive = false;  // input and output both terminals: keys can be awaited
   bool cleared = false;      // the first clear has happened
   bool finished = false;

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "common/run_end.h"
+#include "base/paths.h"
+#include "base/run_end.h"
 
 namespace orvanel {
 
@@ -17,11 +18,6 @@ std::string resolveFileName(const std::string& name);
 // the path that cannot be read ends the run with the fatal error report at
 // address + fileop::kOpen, since the name as written could be another file.
 std::string resolveFileName(const std::string& name, Address address);
-
-// The directory part of a path with its trailing "/" ("" for the current
-// directory), and the last component.
-std::string directoryOf(const std::string& path);
-std::string baseNameOf(const std::string& path);
 
 // True when the resolved name exists (of any kind).
 bool fileExists(const std::string& resolved);

@@ -1,16 +1,12 @@
-#include "common/text_file.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "files/text_file.h"
 
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-#include "common/terminal.h"
+#include "files/open_file.h"
+
 
 namespace orvanel {
 
@@ -24,13 +20,14 @@ constexpr char kCtrlZ = 26;
 bool refill(TextReader& reader) {
   if (reader.atEnd) return false;
   if (reader.buffer.size() < kReadBlock) reader.buffer.resize(kReadBlock);
-  ssize_t got;
+  std::size_t got = 0;
+  platform::SystemError error;
   do {
-    got = ::read(reader.fd, reader.buffer.data(), reader.buffer.size());
-  } while (got < 0 && errno == EINTR && retryAfterSignal());
-  if (got < 0) failSystem(errno, reader.path, reader.address + fileop::kRead);
+    error = platform::readFile(reader.file, reader.buffer.data(), reader.buffer.size(), got);
+  } while (error.kind == platform::ErrorKind::kInterrupted && retryAfterSignal());
+  if (error) failSystem(error, reader.path, reader.address + fileop::kRead);
   reader.position = 0;
-  reader.filled = static_cast<std::size_t>(got);
+  reader.filled = got;
   if (got == 0) reader.atEnd = true;
   return got > 0;
 }
@@ -80,26 +77,7 @@ bool nextLineIn(std::string_view text, std::size_t& start, std::string_view& lin
   return true;
 }
 
-void closeDescriptor(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
-
 }  // namespace
-
-int writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t put = ::write(fd, data, size);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (put == 0) return EIO;
-    data += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return 0;
-}
 
 TextReader::TextReader(TextReader&& other) noexcept {
   *this = std::move(other);
@@ -107,8 +85,8 @@ TextReader::TextReader(TextReader&& other) noexcept {
 
 TextReader& TextReader::operator=(TextReader&& other) noexcept {
   if (this != &other) {
-    closeDescriptor(fd);
-    fd = std::exchange(other.fd, -1);
+    platform::closeFile(file);
+    file = std::exchange(other.file, platform::File{});
     path = std::move(other.path);
     address = other.address;
     buffer = std::move(other.buffer);
@@ -120,22 +98,15 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
 }
 
 TextReader::~TextReader() {
-  closeDescriptor(fd);
+  platform::closeFile(file);
 }
 
 TextReader openTextReader(const std::string& path, Address address) {
   TextReader reader;
   reader.path = path;
   reader.address = address;
-  if (path.empty()) failSystem(ENOENT, path, address + fileop::kOpen);
-  do {
-    reader.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (reader.fd < 0 && errno == EINTR && retryAfterSignal());
-  if (reader.fd < 0) failSystem(errno, path, address + fileop::kOpen);
-  struct stat info {};
-  if (::fstat(reader.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    failSystem(EISDIR, path, address + fileop::kOpen);
-  }
+  reader.file = openFileOrFail(path, platform::OpenMode::kRead, address);
+  failOnDirectory(reader.file, path, address);
   return reader;
 }
 
@@ -185,24 +156,25 @@ void readAllLines(TextReader& reader, std::string& text, std::vector<std::string
     std::size_t size = text.size();
     // Room for what the file holds now and one byte more, where the end of
     // the file is seen; a file that has grown meanwhile gets more room.
-    struct stat info {};
+    platform::FileStatus status;
     std::size_t expected = 0;
-    if (::fstat(reader.fd, &info) == 0 && info.st_size > 0) {
-      expected = static_cast<std::size_t>(info.st_size);
+    if (!platform::fileStatus(reader.file, status) && status.size > 0) {
+      expected = static_cast<std::size_t>(status.size);
     }
     text.resize(size + expected + 1);
     for (;;) {
       if (text.size() == size) text.resize(size + kReadBlock);
-      ssize_t got;
+      std::size_t got = 0;
+      platform::SystemError error;
       do {
-        got = ::read(reader.fd, text.data() + size, text.size() - size);
-      } while (got < 0 && errno == EINTR && retryAfterSignal());
-      if (got < 0) {
+        error = platform::readFile(reader.file, text.data() + size, text.size() - size, got);
+      } while (error.kind == platform::ErrorKind::kInterrupted && retryAfterSignal());
+      if (error) {
         text.resize(size);
-        failSystem(errno, reader.path, reader.address + fileop::kRead);
+        failSystem(error, reader.path, reader.address + fileop::kRead);
       }
       if (got == 0) break;
-      size += static_cast<std::size_t>(got);
+      size += got;
     }
     text.resize(size);
     reader.atEnd = true;
@@ -223,7 +195,7 @@ void readAllLines(TextReader& reader, std::string& text, std::vector<std::string
 }
 
 void closeReader(TextReader& reader) {
-  closeDescriptor(reader.fd);
+  platform::closeFile(reader.file);
 }
 
 TextWriter::TextWriter(TextWriter&& other) noexcept {
@@ -232,11 +204,11 @@ TextWriter::TextWriter(TextWriter&& other) noexcept {
 
 TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
   if (this != &other) {
-    if (fd >= 0) {
-      writeAll(fd, buffer.data(), buffer.size());
-      closeDescriptor(fd);
+    if (platform::isOpen(file)) {
+      platform::writeFile(file, buffer.data(), buffer.size());
+      platform::closeFile(file);
     }
-    fd = std::exchange(other.fd, -1);
+    file = std::exchange(other.file, platform::File{});
     path = std::move(other.path);
     address = other.address;
     buffer = std::move(other.buffer);
@@ -246,25 +218,20 @@ TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
 }
 
 TextWriter::~TextWriter() {
-  if (fd >= 0) {
-    writeAll(fd, buffer.data(), buffer.size());
-    closeDescriptor(fd);
+  if (platform::isOpen(file)) {
+    platform::writeFile(file, buffer.data(), buffer.size());
+    platform::closeFile(file);
   }
 }
 
 TextWriter createTextWriter(const std::string& path, Address address) {
-  if (path.empty()) failSystem(ENOENT, path, address + fileop::kOpen);
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR && retryAfterSignal());
-  if (fd < 0) failSystem(errno, path, address + fileop::kOpen);
-  return adoptTextWriter(fd, path, address);
+  return adoptTextWriter(openFileOrFail(path, platform::OpenMode::kWriteTruncate, address), path,
+                         address);
 }
 
-TextWriter adoptTextWriter(int fd, const std::string& path, Address address) {
+TextWriter adoptTextWriter(platform::File file, const std::string& path, Address address) {
   TextWriter writer;
-  writer.fd = fd;
+  writer.file = file;
   writer.path = path;
   writer.address = address;
   writer.buffer.reserve(kWriteBlock + 256);
@@ -278,25 +245,26 @@ void writeLine(TextWriter& writer, std::string_view text) {
 }
 
 void flushWriter(TextWriter& writer) {
-  if (writer.buffer.empty() || writer.fd < 0) return;
-  int error = writeAll(writer.fd, writer.buffer.data(), writer.buffer.size());
+  if (writer.buffer.empty() || !platform::isOpen(writer.file)) return;
+  platform::SystemError error =
+      platform::writeFile(writer.file, writer.buffer.data(), writer.buffer.size());
   writer.buffer.clear();
-  if (error != 0) failSystem(error, writer.path, writer.address + fileop::kWrite);
+  if (error) failSystem(error, writer.path, writer.address + fileop::kWrite);
 }
 
 void syncWriter(TextWriter& writer) {
   flushWriter(writer);
-  if (writer.fd >= 0 && ::fsync(writer.fd) != 0 && errno != EINVAL && errno != EROFS) {
-    failSystem(errno, writer.path, writer.address + fileop::kSync);
+  if (!platform::isOpen(writer.file)) return;
+  if (platform::SystemError error = platform::syncFile(writer.file)) {
+    failSystem(error, writer.path, writer.address + fileop::kSync);
   }
 }
 
 void closeWriter(TextWriter& writer) {
-  if (writer.fd < 0) return;
+  if (!platform::isOpen(writer.file)) return;
   flushWriter(writer);
-  int fd = std::exchange(writer.fd, -1);
-  if (::close(fd) != 0 && errno != EINTR) {
-    failSystem(errno, writer.path, writer.address + fileop::kClose);
+  if (platform::SystemError error = platform::closeFile(writer.file)) {
+    failSystem(error, writer.path, writer.address + fileop::kClose);
   }
 }
 

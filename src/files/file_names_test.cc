@@ -1,4 +1,4 @@
-#include "common/file_names.h"
+#include "files/file_names.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

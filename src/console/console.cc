@@ -1,11 +1,12 @@
-#include "common/console.h"
+#include "console/console.h"
 
 #include <algorithm>
 
-#include "common/cp437.h"
-#include "common/run_end.h"
-#include "common/terminal.h"
-#include "common/text_file.h"
+#include "base/cp437.h"
+#include "base/run_end.h"
+#include "platform/clock.h"
+#include "platform/interrupts.h"
+#include "platform/terminal.h"
 
 namespace orvanel {
 
@@ -20,14 +21,14 @@ void send(Console& console) {
     console.capture->append(console.out);
   } else {
     // A console that cannot be written must not stop the job.
-    writeAll(console.outFd, console.out.data(), console.out.size());
+    platform::writeFile(console.output, console.out.data(), console.out.size());
   }
   console.out.clear();
 }
 
 void pollInterrupt(Console& console) {
   if (!console.interruptsArmed) return;
-  int signal = pendingInterrupt();
+  int signal = platform::pendingInterrupt();
   if (signal == 0) return;
   console.interruptsArmed = false;
   endRun(128 + signal);
@@ -119,7 +120,7 @@ void draw(Console& console) {
     moveTerminalCursor(console, row, column);
   }
   send(console);
-  console.lastDraw = monotonicNanos();
+  console.lastDraw = platform::monotonicNanos();
   console.writesSinceClock = 0;
 }
 
@@ -127,7 +128,7 @@ void maybeDraw(Console& console) {
   if (console.view != ConsoleView::kLive) return;
   if (++console.writesSinceClock < kWritesPerClockLook) return;
   console.writesSinceClock = 0;
-  if (monotonicNanos() - console.lastDraw >= kDrawInterval) draw(console);
+  if (platform::monotonicNanos() - console.lastDraw >= kDrawInterval) draw(console);
 }
 
 void writeTranscript(Console& console) {
@@ -145,19 +146,37 @@ void writeTranscript(Console& console) {
   }
 }
 
+// Pauses briefly, discards typed-ahead input, then reads one key without
+// echo and restores the terminal's input mode.
+void waitForKey(platform::File input) {
+  platform::pauseFor(300);
+  if (platform::pendingInterrupt() != 0) return;
+  if (!platform::beginRawKeys(input)) return;
+  platform::discardTypedKeys(input);
+  char key = 0;
+  while (platform::readKey(input, key).kind == platform::ErrorKind::kInterrupted &&
+         platform::pendingInterrupt() == 0) {
+  }
+  // A key that sends several bytes (an arrow, a function key) is one key:
+  // the rest of it must not reach the shell.
+  platform::discardTypedKeys(input);
+  platform::endRawKeys(input);
+}
+
 }  // namespace
 
 void openConsole(Console& console) {
-  console.outFd = 1;
-  console.inFd = 0;
+  console.output = platform::standardOutput();
+  console.input = platform::standardInput();
   int rows = 0;
   int columns = 0;
-  bool live = isTerminal(1) && terminalTypeUsable() && terminalSize(1, rows, columns) &&
-              columns >= kScreenColumns && rows >= kScreenRows - 1;
+  bool live = platform::isTerminal(console.output) &&
+              platform::terminalSize(console.output, rows, columns) && columns >= kScreenColumns &&
+              rows >= kScreenRows - 1 && platform::beginEscapeOutput(console.output);
   console.view = live ? ConsoleView::kLive : ConsoleView::kTranscript;
   console.terminalRows = live ? std::min(rows, kScreenRows) : kScreenRows;
-  console.interactive = isTerminal(0) && isTerminal(1);
-  installInterruptHandlers(live);
+  console.interactive = platform::isTerminal(console.input) && platform::isTerminal(console.output);
+  platform::installInterruptHandlers(live);
   console.interruptsArmed = true;
 }
 
@@ -361,7 +380,7 @@ void consoleWaitForKey(Console& console) {
     console.transcriptWritten = true;
   }
   draw(console);
-  waitForKey(console.inFd);
+  waitForKey(console.input);
 }
 
 void consoleFinish(Console& console, bool interrupted) {
@@ -391,6 +410,7 @@ void consoleFinish(Console& console, bool interrupted) {
     }
   }
   send(console);
+  if (console.view == ConsoleView::kLive) platform::endEscapeOutput();
 }
 
 }  // namespace orvanel

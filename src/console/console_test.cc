@@ -1,4 +1,4 @@
-#include "common/console.h"
+#include "console/console.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/cp437.h"
+#include "base/cp437.h"
 
 namespace orvanel {
 namespace {

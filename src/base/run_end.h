@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system_error.h"
+
 namespace orvanel {
 
 // Where a failing operation stands: the phase, and the operation within it.
@@ -56,10 +58,17 @@ struct RunEnd {
 [[noreturn]] void failFatal(std::string_view failureText, Address address);
 
 // Ends the run with the fatal error report for a failed system call on path.
-[[noreturn]] void failSystem(int error, const std::string& path, Address address);
+[[noreturn]] void failSystem(platform::SystemError error, const std::string& path,
+                             Address address);
+[[noreturn]] void failSystem(platform::ErrorKind kind, const std::string& path, Address address);
 
 // The standard text for a failed system call on path.
-std::string failureTextFor(int error, const std::string& path);
+std::string failureTextFor(platform::ErrorKind kind, const std::string& path);
+
+// For a call that an interrupt cut short (kInterrupted): true when it is to
+// be made again; when an interrupt is waiting the run ends instead, so a call
+// that blocks (a pipe named as a file) does not hold the run past it.
+bool retryAfterSignal();
 
 constexpr std::string_view kPastEndText = "Input past end of file";
 constexpr std::string_view kAccessText = "Path/File access error";

@@ -1,22 +1,23 @@
-#include "common/file_names.h"
-
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "files/file_names.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
-#include "common/text.h"
+#include "base/text.h"
+#include "platform/files.h"
 
 namespace orvanel {
 
 namespace {
 
+using platform::ErrorKind;
+using platform::FileStatus;
+using platform::FileType;
+using platform::SystemError;
+
 bool existsExactly(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
+  FileStatus status;
+  return !platform::pathStatus(path, false, status);
 }
 
 // The first entry of directory, in byte order, equal to component without
@@ -24,33 +25,26 @@ bool existsExactly(const std::string& path) {
 // cannot be read: it was just found, so the failure is no proof that the name
 // is absent, and taking the name as written could open another file.
 std::string findIgnoringCase(const std::string& directory, const std::string& component,
-                             int& error) {
-  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) {
-    // A file where a directory should be: the name stays as written and
-    // opening it fails for itself.
-    if (errno != ENOTDIR) error = errno;
+                             SystemError& error) {
+  std::vector<std::string> names;
+  SystemError listed = platform::listDirectory(directory, names);
+  // A file where a directory should be: the name stays as written and
+  // opening it fails for itself.
+  if (listed.kind == ErrorKind::kPathNotFound) return {};
+  if (listed) {
+    error = listed;
     return {};
   }
-  std::vector<std::string> matches;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) {
-      if (errno != 0) error = errno;
-      break;
-    }
-    std::string name = entry->d_name;
-    if (name != "." && name != ".." && equalIgnoringCase(name, component)) matches.push_back(name);
+  const std::string* first = nullptr;
+  for (const std::string& name : names) {
+    if (equalIgnoringCase(name, component) && (first == nullptr || name < *first)) first = &name;
   }
-  ::closedir(dir);
-  if (error != 0 || matches.empty()) return {};
-  return *std::min_element(matches.begin(), matches.end());
+  return first == nullptr ? std::string() : *first;
 }
 
 // As resolveFileName; error and failedDirectory tell of a directory on the
 // path that could not be read.
-std::string resolve(const std::string& name, int& error, std::string& failedDirectory) {
+std::string resolve(const std::string& name, SystemError& error, std::string& failedDirectory) {
   std::string path = name;
   std::replace(path.begin(), path.end(), '\\', '/');
   std::string resolved;
@@ -66,7 +60,7 @@ std::string resolve(const std::string& name, int& error, std::string& failedDire
       std::string found = findIgnoringCase(resolved, component, error);
       if (found.empty()) {
         matching = false;
-        if (error != 0) failedDirectory = resolved.empty() ? "." : resolved;
+        if (error) failedDirectory = resolved.empty() ? "." : resolved;
       } else {
         candidate = resolved + found;
       }
@@ -82,49 +76,39 @@ std::string resolve(const std::string& name, int& error, std::string& failedDire
 }  // namespace
 
 std::string resolveFileName(const std::string& name) {
-  int error = 0;
+  SystemError error;
   std::string failedDirectory;
   return resolve(name, error, failedDirectory);
 }
 
 std::string resolveFileName(const std::string& name, Address address) {
-  int error = 0;
+  SystemError error;
   std::string failedDirectory;
   std::string resolved = resolve(name, error, failedDirectory);
-  if (error != 0) failSystem(error, failedDirectory, address + fileop::kOpen);
+  if (error) failSystem(error, failedDirectory, address + fileop::kOpen);
   return resolved;
 }
 
-std::string directoryOf(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string baseNameOf(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool fileExists(const std::string& resolved) {
-  struct stat info {};
-  return ::stat(resolved.c_str(), &info) == 0;
+  FileStatus status;
+  return !platform::pathStatus(resolved, true, status);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  FileStatus first;
+  FileStatus second;
+  return !platform::pathStatus(a, true, first) && !platform::pathStatus(b, true, second) &&
+         first.device == second.device && first.identity == second.identity;
 }
 
 void removeWorkFiles() {
   for (const char* work : kWorkFiles) {
     std::string name = resolveFileName(work);
-    struct stat info {};
-    if (::lstat(name.c_str(), &info) != 0) continue;
-    if (S_ISDIR(info.st_mode)) continue;
+    FileStatus status;
+    if (platform::pathStatus(name, false, status)) continue;
+    if (status.type == FileType::kDirectory) continue;
     // A file that cannot be removed is left for the next run.
-    ::unlink(name.c_str());
+    platform::removeFile(name);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "common/run_end.h"
+#include "base/run_end.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

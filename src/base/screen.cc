@@ -1,4 +1,4 @@
-#include "common/screen.h"
+#include "base/screen.h"
 
 namespace orvanel {
 
