@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <string>
 
 #include "tests/support/test_support.h"
@@ -12,44 +11,38 @@ namespace orvanel {
 namespace {
 
 TEST(RunEnd, FailureTexts) {
+  using platform::ErrorKind;
   testing::ScratchDir dir;
   ::mkdir("sub", 0777);
   struct Case {
-    int error;
+    ErrorKind kind;
     std::string path;
     std::string text;
   };
   const Case cases[] = {
-      {ENOENT, "CONFIG.CFG", "File not found"},
-      {ENOENT, "sub/CONFIG.CFG", "File not found"},
-      {ENOENT, "nodir/CONFIG.CFG", "Path not found"},
-      {ENOENT, "", "Bad file name"},
-      {ENOTDIR, "file/x", "Path not found"},
-      {EACCES, "x", "Path/File access error"},
-      {EPERM, "x", "Path/File access error"},
-      {EISDIR, "x", "Path/File access error"},
-      {EROFS, "x", "Path/File access error"},
-      {EBUSY, "x", "Path/File access error"},
-      {ETXTBSY, "x", "Path/File access error"},
-      {ENAMETOOLONG, "x", "Bad file name"},
-      {EINVAL, "x", "Bad file name"},
-      {EILSEQ, "x", "Bad file name"},
-      {ENOSPC, "x", "Disk full"},
-      {EDQUOT, "x", "Disk full"},
-      {EFBIG, "x", "Disk full"},
-      {ENOMEM, "x", "Out of memory"},
-      {EIO, "x", "Device I/O error"},
-      {EMFILE, "x", "Device I/O error"},
+      {ErrorKind::kNotFound, "CONFIG.CFG", "File not found"},
+      {ErrorKind::kNotFound, "sub/CONFIG.CFG", "File not found"},
+      {ErrorKind::kNotFound, "nodir/CONFIG.CFG", "Path not found"},
+      {ErrorKind::kNotFound, "", "Bad file name"},
+      {ErrorKind::kPathNotFound, "file/x", "Path not found"},
+      {ErrorKind::kAccess, "x", "Path/File access error"},
+      {ErrorKind::kBadName, "x", "Bad file name"},
+      {ErrorKind::kDiskFull, "x", "Disk full"},
+      {ErrorKind::kOutOfMemory, "x", "Out of memory"},
+      {ErrorKind::kIo, "x", "Device I/O error"},
+      {ErrorKind::kInterrupted, "x", "Device I/O error"},
+      {ErrorKind::kExists, "x", "Device I/O error"},
+      {ErrorKind::kLocked, "x", "Device I/O error"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.error);
-    EXPECT_EQ(failureTextFor(c.error, c.path), c.text);
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    EXPECT_EQ(failureTextFor(c.kind, c.path), c.text);
   }
 }
 
 TEST(RunEnd, WaysOut) {
   try {
-    failSystem(ENOSPC, "x", Address{phase::kListing, 0x20} + fileop::kWrite);
+    failSystem(platform::ErrorKind::kDiskFull, "x", Address{phase::kListing, 0x20} + fileop::kWrite);
     ADD_FAILURE();
   } catch (const RunEnd& end) {
     EXPECT_TRUE(end.fatal);

@@ -1,5 +1,7 @@
 #include "files/open_file.h"
 
+#include "base/paths.h"
+
 namespace orvanel {
 
 platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, Address address) {
@@ -17,6 +19,23 @@ void failOnDirectory(const platform::File& file, const std::string& path, Addres
   platform::FileStatus status;
   if (!platform::fileStatus(file, status) && status.type == platform::FileType::kDirectory) {
     failSystem(platform::ErrorKind::kAccess, path, address + fileop::kOpen);
+  }
+}
+
+platform::SystemError createTemporaryBeside(const std::string& target, platform::File& file,
+                                            std::string& temporary) {
+  std::string stem =
+      directoryOf(target) + ".orvanel-" + std::to_string(platform::processId()) + "-";
+  for (int n = 0;; ++n) {
+    temporary = stem + std::to_string(n) + ".new";
+    platform::SystemError error = platform::openFile(temporary, platform::OpenMode::kCreateNew, file);
+    // A name taken by a file another run left behind: take the next one.
+    if (error.kind == platform::ErrorKind::kExists ||
+        error.kind == platform::ErrorKind::kInterrupted) {
+      continue;
+    }
+    if (error) temporary.clear();
+    return error;
   }
 }
 

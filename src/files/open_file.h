@@ -16,4 +16,11 @@ platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, 
 // directory, which opens for reading as if it were a file.
 void failOnDirectory(const platform::File& file, const std::string& path, Address address);
 
+// Creates a new file beside target (in its directory) under a name no other
+// file has, for writing, and sets temporary to that name; the file is to
+// replace target once complete (platform::replaceFile). New-file
+// permissions apply. Returns what went wrong; nothing ends the run here.
+platform::SystemError createTemporaryBeside(const std::string& target, platform::File& file,
+                                            std::string& temporary);
+
 }  // namespace orvanel

@@ -65,22 +65,6 @@ std::string followLinks(const std::string& path) {
   }
 }
 
-// Creates a new file beside target that no other program has open; the
-// umask applies to its permissions.
-platform::File createTemporary(const std::string& target, std::string& temporary) {
-  std::string stem =
-      directoryOf(target) + ".orvanel-" + std::to_string(platform::processId()) + "-";
-  for (int n = 0;; ++n) {
-    temporary = stem + std::to_string(n) + ".new";
-    platform::File file;
-    SystemError error = platform::openFile(temporary, platform::OpenMode::kCreateNew, file);
-    if (!error) return file;
-    // A name taken by a file another run left behind: take the next one.
-    if (error.kind == ErrorKind::kExists || error.kind == ErrorKind::kInterrupted) continue;
-    failSystem(error, target, kListingFile + fileop::kOpen);
-  }
-}
-
 }  // namespace
 
 void openDisplayFile(Run& run) {
@@ -110,7 +94,10 @@ void openDisplayFile(Run& run) {
   }
 
   std::string temporary;
-  platform::File file = createTemporary(target, temporary);
+  platform::File file;
+  if (SystemError error = createTemporaryBeside(target, file, temporary)) {
+    failSystem(error, target, kListingFile + fileop::kOpen);
+  }
   run.displayTemporary = temporary;
   run.display = adoptTextWriter(file, target, kListingFile);
   if (replacing) {

@@ -1,25 +1,21 @@
 // orvanel-view: shows a display file the way a caller of the board sees it,
 // on the terminal or as one HTML page.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/file_names.h"
-#include "common/terminal.h"
-#include "files/text_file.h"
-#include "listing/display_decoder.h"
-#include "listing/view_html.h"
-#include "listing/view_terminal.h"
+#include "files/open_file.h"
+#include "platform/files.h"
+#include "platform/interrupts.h"
+#include "platform/terminal.h"
 #include "run/screens.h"
+#include "view/display_decoder.h"
+#include "view/view_html.h"
+#include "view/view_terminal.h"
 
 namespace {
 
@@ -70,35 +66,38 @@ bool parsePageNumber(std::string_view text, std::size_t& page) {
 // Reads the whole file; false with message set when it cannot be shown.
 bool readDisplayFile(const std::string& name, std::string& bytes, std::string& message) {
   std::string path = resolveFileName(name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    message = name + ": " + std::strerror(errno);
+  platform::File file;
+  platform::SystemError error = platform::openFile(path, platform::OpenMode::kRead, file);
+  if (error) {
+    message = name + ": " + platform::systemMessage(error);
     return false;
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    message = name + (S_ISDIR(info.st_mode) ? ": is a directory" : ": not a regular file");
-    ::close(fd);
+  platform::FileStatus status;
+  if (platform::fileStatus(file, status) || status.type != platform::FileType::kRegular) {
+    message = name + (status.type == platform::FileType::kDirectory ? ": is a directory"
+                                                                     : ": not a regular file");
+    platform::closeFile(file);
     return false;
   }
   char buffer[65536];
   for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      message = name + ": " + std::strerror(errno);
-      ::close(fd);
+    std::size_t got = 0;
+    error = platform::readFile(file, buffer, sizeof buffer, got);
+    if (error.kind == platform::ErrorKind::kInterrupted) continue;
+    if (error) {
+      message = name + ": " + platform::systemMessage(error);
+      platform::closeFile(file);
       return false;
     }
     if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    bytes.append(buffer, got);
     if (bytes.size() > kLargestDisplayFile) {
       message = name + ": too large for a display file (more than 16 MiB)";
-      ::close(fd);
+      platform::closeFile(file);
       return false;
     }
   }
-  ::close(fd);
+  platform::closeFile(file);
   if (!isDisplayText(bytes)) {
     message = name + ": not a text file (it holds NUL bytes)";
     return false;
@@ -109,22 +108,20 @@ bool readDisplayFile(const std::string& name, std::string& bytes, std::string& m
 // Writes the page through a temporary file beside out, so a failed write
 // leaves an earlier page as it was.
 bool writeWhole(const std::string& out, const std::string& text, std::string& message) {
-  std::string temporary = out + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    message = "cannot write " + out + ": " + std::strerror(errno);
+  std::string temporary;
+  platform::File file;
+  platform::SystemError failure = createTemporaryBeside(out, file, temporary);
+  if (failure) {
+    message = "cannot write " + out + ": " + platform::systemMessage(failure);
     return false;
   }
-  int failure = writeAll(fd, text.data(), text.size());
-  // mkstemp makes the file private; give it the modes a new file gets.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  if (::close(fd) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && ::rename(temporary.c_str(), out.c_str()) != 0) failure = errno;
-  if (failure != 0) {
-    ::unlink(temporary.c_str());
-    message = "cannot write " + out + ": " + std::strerror(failure);
+  failure = platform::writeFile(file, text.data(), text.size());
+  platform::SystemError closed = platform::closeFile(file);
+  if (!failure) failure = closed;
+  if (!failure) failure = platform::replaceFile(temporary, out);
+  if (failure) {
+    platform::removeFile(temporary);
+    message = "cannot write " + out + ": " + platform::systemMessage(failure);
     return false;
   }
   return true;
@@ -196,17 +193,18 @@ int run(const std::vector<std::string>& args) {
       if (!writeWhole(out, page, message)) return fail(message);
       return 0;
     }
-    int failure = writeAll(STDOUT_FILENO, page.data(), page.size());
-    if (failure != 0) {
-      return fail(std::string("cannot write to standard output: ") + std::strerror(failure));
+    platform::SystemError failure =
+        platform::writeFile(platform::standardOutput(), page.data(), page.size());
+    if (failure) {
+      return fail("cannot write to standard output: " + platform::systemMessage(failure));
     }
     return 0;
   }
 
   TerminalView view;
-  view.clearPages = isTerminal(STDOUT_FILENO);
-  view.waitAtPauses = view.clearPages && isTerminal(STDIN_FILENO);
-  installInterruptHandlers(view.clearPages);
+  view.clearPages = platform::isTerminal(view.output);
+  view.waitAtPauses = view.clearPages && platform::isTerminal(view.input);
+  platform::installInterruptHandlers(view.clearPages);
   int exitCode = showOnTerminal(file, first, count, view, message);
   if (exitCode == 2) return fail(message);
   return exitCode;
