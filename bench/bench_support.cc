@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "common/file_names.h"
-#include "common/run_end.h"
+#include "files/file_names.h"
+#include "base/run_end.h"
 #include "config/validate_configuration.h"
 #include "forums/build_forum_lines.h"
 #include "forums/extract_names.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board.h"
-#include "common/console.h"
+#include "console/console.h"
 #include "run/run_state.h"
 
 namespace orvanel::bench {

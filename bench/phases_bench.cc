@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench_support.h"
-#include "common/run_end.h"
+#include "base/run_end.h"
 #include "forums/build_forum_lines.h"
 #include "listing/write_listing.h"
 #include "run/run_main.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "common/console.h"
-#include "common/file_names.h"
-#include "common/run_end.h"
+#include "console/console.h"
+#include "files/file_names.h"
+#include "base/run_end.h"
 #include "config/validate_configuration.h"
 #include "fuzz/fuzz_support.h"
 #include "run/leading_lines.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/file_names.h"
+#include "files/file_names.h"
 #include "config/validate_configuration.h"
 #include "forums/build_forum_lines.h"
 #include "forums/extract_names.h"

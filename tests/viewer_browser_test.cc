@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "common/cp437.h"
-#include "listing/display_decoder.h"
+#include "base/cp437.h"
 #include "tests/support/command_output.h"
 #include "tests/support/test_support.h"
+#include "view/display_decoder.h"
 
 namespace orvanel::testing {
 namespace {

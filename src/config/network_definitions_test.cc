@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "common/file_names.h"
+#include "files/file_names.h"
 #include "run/progress.h"
 #include "tests/support/test_support.h"
 

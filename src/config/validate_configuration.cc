@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "common/file_names.h"
-#include "common/text.h"
+#include "files/file_names.h"
+#include "base/text.h"
 #include "config/network_definitions.h"
 #include "run/leading_lines.h"
 #include "run/progress.h"

@@ -1,6 +1,6 @@
 #include "forums/extract_names.h"
 
-#include "common/file_names.h"
+#include "files/file_names.h"
 #include "forums/work_records.h"
 #include "run/progress.h"
 

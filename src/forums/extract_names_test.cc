@@ -43,7 +43,7 @@ TEST(ExtractNames, CopiesEveryNameWithNulsAsBlanks) {
   EXPECT_EQ(rowText(x.console.screen, 1), "Extracting Forum Names        : COMPLETE");
   EXPECT_EQ(cellAt(x.console.screen, 1, 33).colour, kCompleteColour);
   // TEMP is left open for reading by the next phase.
-  ASSERT_GE(x.run.names.fd, 0);
+  ASSERT_TRUE(isOpen(x.run.names));
   EXPECT_EQ(recordCount(x.run.names), 4);
 }
 

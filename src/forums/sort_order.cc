@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "common/text.h"
+#include "base/text.h"
 
 namespace orvanel {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/file_names.h"
-#include "common/record_file.h"
+#include "files/file_names.h"
+#include "files/record_file.h"
 #include "forums/work_records.h"
 #include "listing/display_file.h"
 #include "listing/page_format.h"
@@ -85,8 +85,6 @@ void writeListing(Run& run) {
   openDisplayFile(run);
   run.forumTable = openRecordFile(resolveFileName("THOLD"), kForumRecordLength,
                                   RecordAccess::kReadOnly, kForumTable);
-  // Every pass reads the table where it stands in the page cache.
-  mapRecordFile(run.forumTable);
 
   const std::size_t networkCount = run.networks.size();
   PageState page;

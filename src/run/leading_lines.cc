@@ -1,6 +1,6 @@
 #include "run/leading_lines.h"
 
-#include "common/file_names.h"
+#include "files/file_names.h"
 #include "run/reports.h"
 
 namespace orvanel {

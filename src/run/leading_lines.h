@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "run/run_state.h"
 
 namespace orvanel {

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "common/console.h"
+#include "console/console.h"
 #include "run/run_main.h"
 #include "run/screens.h"
 

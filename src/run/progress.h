@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/colour.h"
-#include "common/console.h"
+#include "base/colour.h"
+#include "console/console.h"
 
 namespace orvanel {
 

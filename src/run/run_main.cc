@@ -3,9 +3,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "common/file_names.h"
-#include "common/terminal.h"
-#include "common/text.h"
+#include "files/file_names.h"
+#include "platform/interrupts.h"
+#include "base/text.h"
 #include "config/validate_configuration.h"
 #include "forums/build_forum_lines.h"
 #include "forums/extract_names.h"
@@ -65,7 +65,7 @@ int endOfRun(Run& run, const RunEnd& end) {
   int exitCode = end.exitCode;
   if (end.fatal) {
     reportFatalError(run, end);
-    if (pendingInterrupt() != 0) exitCode = 128 + pendingInterrupt();
+    if (platform::pendingInterrupt() != 0) exitCode = 128 + platform::pendingInterrupt();
   }
   closeAllFiles(run);
   consoleFinish(console, exitCode > 128 && exitCode < 255);

@@ -1,6 +1,6 @@
 #include "run/run_state.h"
 
-#include <unistd.h>
+#include "platform/files.h"
 
 namespace orvanel {
 
@@ -12,7 +12,7 @@ void closeAllFiles(Run& run) {
   run.display = TextWriter{};
   if (!run.displayTemporary.empty()) {
     // A listing that was not completed never replaces the one callers see.
-    ::unlink(run.displayTemporary.c_str());
+    platform::removeFile(run.displayTemporary);
     run.displayTemporary.clear();
   }
 }

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "common/console.h"
-#include "common/record_file.h"
-#include "common/text_file.h"
+#include "console/console.h"
+#include "files/record_file.h"
+#include "files/text_file.h"
 #include "config/network_table.h"
 #include "config/settings.h"
 

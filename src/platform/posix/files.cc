@@ -1,0 +1,237 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/posix/errno_error.h"
+
+namespace orvanel::platform {
+
+namespace {
+
+int descriptorOf(const File& file) {
+  return static_cast<int>(file.handle);
+}
+
+SystemError lastError() {
+  return errorFromErrno(errno);
+}
+
+int flagsFor(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::kRead:
+      return O_RDONLY;
+    case OpenMode::kReadCreate:
+      return O_RDONLY | O_CREAT;
+    case OpenMode::kReadWrite:
+      return O_RDWR | O_CREAT;
+    case OpenMode::kWriteTruncate:
+      return O_WRONLY | O_CREAT | O_TRUNC;
+    case OpenMode::kWriteExisting:
+      return O_WRONLY | O_TRUNC;
+    case OpenMode::kCreateNew:
+      return O_WRONLY | O_CREAT | O_EXCL;
+  }
+  return O_RDONLY;
+}
+
+FileStatus statusOf(const struct stat& info) {
+  FileStatus status;
+  if (S_ISREG(info.st_mode)) {
+    status.type = FileType::kRegular;
+  } else if (S_ISDIR(info.st_mode)) {
+    status.type = FileType::kDirectory;
+  } else if (S_ISLNK(info.st_mode)) {
+    status.type = FileType::kLink;
+  }
+  status.size = static_cast<std::int64_t>(info.st_size);
+  status.device = static_cast<std::uint64_t>(info.st_dev);
+  status.identity = static_cast<std::uint64_t>(info.st_ino);
+  status.permissions = static_cast<std::uint32_t>(info.st_mode & 07777);
+  return status;
+}
+
+const char* directoryName(const std::string& directory) {
+  return directory.empty() ? "." : directory.c_str();
+}
+
+}  // namespace
+
+SystemError openFile(const std::string& path, OpenMode mode, File& file) {
+  file = File{};
+  int fd = ::open(path.c_str(), flagsFor(mode) | O_CLOEXEC, 0666);
+  if (fd < 0) return lastError();
+  file.handle = fd;
+  return {};
+}
+
+SystemError readFile(const File& file, char* data, std::size_t size, std::size_t& got) {
+  got = 0;
+  ssize_t n = ::read(descriptorOf(file), data, size);
+  if (n < 0) return lastError();
+  got = static_cast<std::size_t>(n);
+  return {};
+}
+
+SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::size_t size,
+                       std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    ssize_t n = ::pread(descriptorOf(file), data + got, size - got,
+                        static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+SystemError writeFile(const File& file, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t put = ::write(descriptorOf(file), data, size);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    if (put == 0) return errorFromErrno(EIO);
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return {};
+}
+
+SystemError writeFileAt(const File& file, std::int64_t offset, const char* data,
+                        std::size_t size) {
+  off_t at = static_cast<off_t>(offset);
+  while (size > 0) {
+    ssize_t put = ::pwrite(descriptorOf(file), data, size, at);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    if (put == 0) return errorFromErrno(EIO);
+    data += put;
+    size -= static_cast<std::size_t>(put);
+    at += put;
+  }
+  return {};
+}
+
+SystemError syncFile(const File& file) {
+  if (::fsync(descriptorOf(file)) != 0 && errno != EINVAL && errno != EROFS) return lastError();
+  return {};
+}
+
+SystemError closeFile(File& file) {
+  if (!isOpen(file)) return {};
+  int fd = descriptorOf(file);
+  file.handle = -1;
+  // After EINTR the descriptor is gone all the same.
+  if (::close(fd) != 0 && errno != EINTR) return lastError();
+  return {};
+}
+
+SystemError fileStatus(const File& file, FileStatus& status) {
+  struct stat info {};
+  if (::fstat(descriptorOf(file), &info) != 0) return lastError();
+  status = statusOf(info);
+  return {};
+}
+
+SystemError pathStatus(const std::string& path, bool followLinks, FileStatus& status) {
+  struct stat info {};
+  int result = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
+  if (result != 0) return lastError();
+  status = statusOf(info);
+  return {};
+}
+
+SystemError readLink(const std::string& path, std::string& target) {
+  std::string buffer(256, '\0');
+  for (;;) {
+    ssize_t got = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (got < 0) return lastError();
+    if (static_cast<std::size_t>(got) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(got));
+      target = std::move(buffer);
+      return {};
+    }
+    // The text may have been cut: read it again with more room.
+    buffer.resize(buffer.size() * 4);
+  }
+}
+
+SystemError copyPermissions(const File& file, const FileStatus& status) {
+  if (::fchmod(descriptorOf(file), static_cast<mode_t>(status.permissions & 07777)) != 0) {
+    return lastError();
+  }
+  return {};
+}
+
+SystemError replaceFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return lastError();
+  return {};
+}
+
+SystemError removeFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return lastError();
+  return {};
+}
+
+SystemError syncDirectory(const std::string& directory) {
+  int fd = ::open(directoryName(directory), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return {};
+  int result = ::fsync(fd);
+  int error = errno;
+  ::close(fd);
+  if (result != 0 && error != EINVAL && error != EROFS) return errorFromErrno(error);
+  return {};
+}
+
+SystemError listDirectory(const std::string& directory, std::vector<std::string>& names) {
+  names.clear();
+  DIR* dir = ::opendir(directoryName(directory));
+  if (dir == nullptr) return lastError();
+  SystemError error;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      if (errno != 0) error = lastError();
+      break;
+    }
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  ::closedir(dir);
+  return error;
+}
+
+SystemError lockDirectory(const std::string& directory, File& lock) {
+  int fd = ::open(directoryName(directory), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return lastError();
+  // The lock goes with the descriptor: closed at the end of the process in
+  // any way, it is released, and no file marks it.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    SystemError error = lastError();
+    ::close(fd);
+    return error;
+  }
+  lock.handle = fd;
+  return {};
+}
+
+std::uint64_t processId() {
+  return static_cast<std::uint64_t>(::getpid());
+}
+
+}  // namespace orvanel::platform

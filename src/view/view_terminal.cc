@@ -1,0 +1,129 @@
+#include "view/view_terminal.h"
+
+#include "base/cp437.h"
+#include "platform/interrupts.h"
+
+namespace orvanel {
+
+namespace {
+
+// DOS colour numbers to ANSI: the two orders of red and blue differ.
+constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void appendColour(std::string& out, DisplayColour colour) {
+  int fg = colour.foreground & 0xF;
+  int bg = colour.background & 0xF;
+  out.append("\x1b[0;");
+  out.append(std::to_string((fg >= 8 ? 90 : 30) + kAnsiOf[fg & 7]));
+  out.push_back(';');
+  out.append(std::to_string((bg >= 8 ? 100 : 40) + kAnsiOf[bg & 7]));
+  out.push_back('m');
+}
+
+enum class PauseAnswer { kGoOn, kQuit, kInterrupted };
+
+// Reads keys without echo until one that answers the prompt. Keys typed
+// ahead count: a caller who knows the way may press on before the prompt.
+PauseAnswer readAnswer(const platform::File& input) {
+  if (!platform::beginRawKeys(input)) return PauseAnswer::kGoOn;
+  PauseAnswer answer = PauseAnswer::kQuit;
+  for (;;) {
+    char key = 0;
+    platform::SystemError error = platform::readKey(input, key);
+    if (error.kind == platform::ErrorKind::kInterrupted) {
+      if (platform::pendingInterrupt() != 0) {
+        answer = PauseAnswer::kInterrupted;
+        break;
+      }
+      continue;
+    }
+    if (error) break;  // the terminal went away
+    if (key == '\r' || key == '\n' || key == ' ') {
+      answer = PauseAnswer::kGoOn;
+      break;
+    }
+    if (key == 'q' || key == 'Q') break;
+  }
+  platform::endRawKeys(input);
+  return answer;
+}
+
+struct Output {
+  const TerminalView& view;
+  std::string text;
+  platform::SystemError failure;  // the first failed write
+};
+
+bool flush(Output& out) {
+  if (!out.failure && !out.text.empty()) {
+    out.failure = platform::writeFile(out.view.output, out.text.data(), out.text.size());
+  }
+  out.text.clear();
+  return !out.failure;
+}
+
+// Shows the prompt and waits; the prompt is erased again whatever the answer.
+PauseAnswer pause(Output& out) {
+  out.text.append("\x1b[0m");
+  out.text.append(kPausePrompt);
+  if (!flush(out)) return PauseAnswer::kQuit;
+  PauseAnswer answer = readAnswer(out.view.input);
+  out.text.append("\r\x1b[K");
+  return answer;
+}
+
+}  // namespace
+
+void appendRowAnsi(std::string& out, const DisplayRow& row) {
+  bool coloured = false;
+  DisplayColour drawn{};
+  for (const DisplayCell& cell : row.cells) {
+    if (!coloured || !(cell.colour == drawn)) {
+      appendColour(out, cell.colour);
+      drawn = cell.colour;
+      coloured = true;
+    }
+    out.append(cp437Utf8(cell.byte));
+  }
+  if (coloured) out.append("\x1b[0m");
+  out.push_back('\n');
+}
+
+int showOnTerminal(const DisplayFile& file, std::size_t first, std::size_t count,
+                   const TerminalView& view, std::string& error) {
+  Output out{view, {}, {}};
+  const std::size_t end = first + count;
+  int exitCode = 0;
+  for (std::size_t p = first; p < end && p < file.pages.size() && exitCode == 0; ++p) {
+    const DisplayPage& page = file.pages[p];
+    if (view.clearPages) out.text.append("\x1b[0m\x1b[H\x1b[2J");
+    std::size_t nextPause = 0;
+    for (std::size_t shown = 0; shown <= page.rows.size() && exitCode == 0; ++shown) {
+      while (nextPause < page.pauses.size() && page.pauses[nextPause] == shown) {
+        ++nextPause;
+        bool last = shown == page.rows.size() && p + 1 == end;
+        if (!view.waitAtPauses || last) continue;
+        PauseAnswer answer = pause(out);
+        if (answer == PauseAnswer::kQuit) {
+          exitCode = -1;
+        } else if (answer == PauseAnswer::kInterrupted) {
+          exitCode = 128 + platform::pendingInterrupt();
+        }
+        if (exitCode != 0) break;
+      }
+      if (exitCode != 0 || shown == page.rows.size()) break;
+      appendRowAnsi(out.text, page.rows[shown]);
+      if (platform::pendingInterrupt() != 0) exitCode = 128 + platform::pendingInterrupt();
+    }
+    if (!flush(out)) break;
+  }
+  out.text.append("\x1b[0m");
+  flush(out);
+  if (out.failure) {
+    error = "cannot write to standard output: " + platform::systemMessage(out.failure);
+    return 2;
+  }
+  return exitCode < 0 ? 0 : exitCode;
+}
+
+}  // namespace orvanel
