@@ -1,0 +1,61 @@
+#define WIN32_LEAN_AND_MEAN
+#include "platform/interrupts.h"
+
+#include <windows.h>
+
+#include <atomic>
+
+#include "platform/windows/console_restore.h"
+
+namespace orvanel::platform {
+
+namespace {
+
+// The system ends the process a few seconds after a close event's handler
+// is called; the run ends well within that.
+constexpr DWORD kCloseGraceMilliseconds = 10000;
+
+std::atomic<int> gPendingSignal{0};
+std::atomic<bool> gLiveTerminal{false};
+
+int signalFor(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      return kSigInt;
+    default:  // the console closed, the user logged off, the system shuts down
+      return kSigHup;
+  }
+}
+
+// Runs on a thread of its own that the system starts for each event.
+BOOL WINAPI onConsoleEvent(DWORD event) {
+  int signal = signalFor(event);
+  int expected = 0;
+  if (!gPendingSignal.compare_exchange_strong(expected, signal)) {
+    if (gLiveTerminal) {
+      static const char kReset[] = "\x1b[0m\r\n";
+      DWORD put = 0;
+      ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), kReset, sizeof kReset - 1, &put, nullptr);
+    }
+    restoreConsoleNow();
+    ::ExitProcess(static_cast<UINT>(128 + signal));
+  }
+  // Returning from a close event ends the process at once: wait here while
+  // the run ends itself, which ends this thread too.
+  if (signal == kSigHup) ::Sleep(kCloseGraceMilliseconds);
+  return TRUE;
+}
+
+}  // namespace
+
+void installInterruptHandlers(bool liveTerminal) {
+  gLiveTerminal = liveTerminal;
+  ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+int pendingInterrupt() {
+  return gPendingSignal.load();
+}
+
+}  // namespace orvanel::platform
