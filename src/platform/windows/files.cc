@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/windows/console_escapes.h"
 #include "platform/windows/wide_names.h"
 #include "platform/windows/windows_error.h"
 
@@ -172,6 +173,7 @@ SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::s
 }
 
 SystemError writeFile(const File& file, const char* data, std::size_t size) {
+  if (isTranslated(handleOf(file))) return writeTranslated(data, size);
   // A write the disk cannot hold whole may first come back short, reported
   // as success; the next one tells why.
   while (size > 0) {

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/interrupts.h"
+#include "platform/windows/console_escapes.h"
 #include "platform/windows/console_restore.h"
 #include "platform/windows/wide_names.h"
 #include "platform/windows/windows_error.h"
@@ -103,11 +104,13 @@ bool beginEscapeOutput(const File& output) {
     endEscapeOutput();
     return false;
   }
+  if (consoleIgnoresEscapes(handle)) beginTranslation(handle);
   return true;
 }
 
 void endEscapeOutput() {
   if (!gEscapeSaved.exchange(false)) return;
+  endTranslation();
   ::SetConsoleMode(gEscapeOutput, gSavedOutputMode);
   if (gSavedOutputCodePage != 0) ::SetConsoleOutputCP(gSavedOutputCodePage);
   if (gSavedInputCodePage != 0) ::SetConsoleCP(gSavedInputCodePage);
