@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console.h"
-#include "files/file_names.h"
 #include "base/run_end.h"
 #include "config/validate_configuration.h"
+#include "console/console.h"
+#include "files/file_names.h"
 #include "fuzz/fuzz_support.h"
 #include "run/leading_lines.h"
 #include "run/run_state.h"

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "files/file_names.h"
 #include "base/text.h"
 #include "config/network_definitions.h"
+#include "files/file_names.h"
 #include "run/leading_lines.h"
 #include "run/progress.h"
 #include "run/reports.h"

@@ -109,8 +109,7 @@ SystemError writeFile(const File& file, const char* data, std::size_t size) {
   return {};
 }
 
-SystemError writeFileAt(const File& file, std::int64_t offset, const char* data,
-                        std::size_t size) {
+SystemError writeFileAt(const File& file, std::int64_t offset, const char* data, std::size_t size) {
   off_t at = static_cast<off_t>(offset);
   while (size > 0) {
     ssize_t put = ::pwrite(descriptorOf(file), data, size, at);
