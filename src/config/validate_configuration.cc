@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "base/text.h"
+#include "config/leading_lines.h"
 #include "config/network_definitions.h"
 #include "files/file_names.h"
-#include "run/leading_lines.h"
-#include "run/progress.h"
-#include "run/reports.h"
+#include "state/progress.h"
+#include "state/reports.h"
 
 namespace orvanel {
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "base/text.h"
+#include "config/leading_lines.h"
 #include "config/validate_configuration.h"
 #include "files/file_names.h"
 #include "forums/build_forum_lines.h"
@@ -12,10 +13,9 @@
 #include "listing/display_file.h"
 #include "listing/write_listing.h"
 #include "platform/interrupts.h"
-#include "run/leading_lines.h"
-#include "run/reports.h"
-#include "run/run_state.h"
 #include "run/screens.h"
+#include "state/reports.h"
+#include "state/run_state.h"
 
 namespace orvanel {
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "config/network_table.h"
-#include "config/settings.h"
 #include "console/console.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
+#include "state/network_table.h"
+#include "state/settings.h"
 
 namespace orvanel {
 
