@@ -58,6 +58,23 @@ FileStatus statusOf(const struct stat& info) {
   return status;
 }
 
+// Writes all of data at offset, or at the current position when offset is
+// negative, going on after short writes and interruptions.
+SystemError writeWhole(int fd, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t put = offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    if (put == 0) return errorFromErrno(EIO);
+    data += put;
+    size -= static_cast<std::size_t>(put);
+    if (offset >= 0) offset += put;
+  }
+  return {};
+}
+
 const char* directoryName(const std::string& directory) {
   return directory.empty() ? "." : directory.c_str();
 }
@@ -101,34 +118,12 @@ SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::s
 
 SystemError writeFile(const File& file, const char* data, std::size_t size) {
   if (SystemError fault = takeInjectedFault("writeFile")) return fault;
-  while (size > 0) {
-    ssize_t put = ::write(descriptorOf(file), data, size);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return lastError();
-    }
-    if (put == 0) return errorFromErrno(EIO);
-    data += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return {};
+  return writeWhole(descriptorOf(file), data, size, -1);
 }
 
 SystemError writeFileAt(const File& file, std::int64_t offset, const char* data, std::size_t size) {
   if (SystemError fault = takeInjectedFault("writeFileAt")) return fault;
-  off_t at = static_cast<off_t>(offset);
-  while (size > 0) {
-    ssize_t put = ::pwrite(descriptorOf(file), data, size, at);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return lastError();
-    }
-    if (put == 0) return errorFromErrno(EIO);
-    data += put;
-    size -= static_cast<std::size_t>(put);
-    at += put;
-  }
-  return {};
+  return writeWhole(descriptorOf(file), data, size, static_cast<off_t>(offset));
 }
 
 SystemError syncFile(const File& file) {
