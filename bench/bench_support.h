@@ -6,7 +6,7 @@
 
 #include "board.h"
 #include "console/console.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 namespace orvanel::bench {
 

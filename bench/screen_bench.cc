@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "run/progress.h"
+#include "state/progress.h"
 
 namespace orvanel::bench {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "files/record_file.h"
 #include "base/run_end.h"
+#include "files/record_file.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "run/leading_lines.h"
-#include "run/progress.h"
+#include "config/leading_lines.h"
+#include "state/progress.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {

@@ -9,8 +9,8 @@
 
 #include "base/run_end.h"
 #include "files/text_file.h"
-#include "platform/files.h"
 #include "forums/work_records.h"
+#include "platform/files.h"
 
 namespace {
 

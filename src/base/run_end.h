@@ -58,8 +58,7 @@ struct RunEnd {
 [[noreturn]] void failFatal(std::string_view failureText, Address address);
 
 // Ends the run with the fatal error report for a failed system call on path.
-[[noreturn]] void failSystem(platform::SystemError error, const std::string& path,
-                             Address address);
+[[noreturn]] void failSystem(platform::SystemError error, const std::string& path, Address address);
 [[noreturn]] void failSystem(platform::ErrorKind kind, const std::string& path, Address address);
 
 // The standard text for a failed system call on path.

@@ -1,8 +1,8 @@
 #include "base/run_end.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/test_support.h"
@@ -13,7 +13,7 @@ namespace {
 TEST(RunEnd, FailureTexts) {
   using platform::ErrorKind;
   testing::ScratchDir dir;
-  ::mkdir("sub", 0777);
+  std::filesystem::create_directory("sub");
   struct Case {
     ErrorKind kind;
     std::string path;
@@ -42,7 +42,8 @@ TEST(RunEnd, FailureTexts) {
 
 TEST(RunEnd, WaysOut) {
   try {
-    failSystem(platform::ErrorKind::kDiskFull, "x", Address{phase::kListing, 0x20} + fileop::kWrite);
+    failSystem(platform::ErrorKind::kDiskFull, "x",
+               Address{phase::kListing, 0x20} + fileop::kWrite);
     ADD_FAILURE();
   } catch (const RunEnd& end) {
     EXPECT_TRUE(end.fatal);

@@ -6,7 +6,7 @@
 #include "config/line_fields.h"
 #include "config/numeric_value.h"
 #include "forums/work_records.h"
-#include "run/reports.h"
+#include "state/reports.h"
 
 namespace orvanel {
 

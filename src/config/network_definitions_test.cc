@@ -6,7 +6,7 @@
 #include <string>
 
 #include "files/file_names.h"
-#include "run/progress.h"
+#include "state/progress.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel {

@@ -9,7 +9,7 @@
 
 using namespace std::string_literals;
 
-#include "run/progress.h"
+#include "state/progress.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel {

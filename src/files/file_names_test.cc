@@ -1,9 +1,8 @@
 #include "files/file_names.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/test_support.h"
@@ -18,8 +17,8 @@ using testing::writeFile;
 
 TEST(FileNames, ResolvesEachComponentWithoutRegardToCase) {
   ScratchDir dir;
-  ::mkdir("Board", 0777);
-  ::mkdir("Board/Data", 0777);
+  std::filesystem::create_directory("Board");
+  std::filesystem::create_directory("Board/Data");
   writeFile("Board/Data/Confs.dat", "c");
   writeFile("Board/Data/ab", "lower");
   writeFile("Board/Data/AB", "upper");
@@ -67,9 +66,9 @@ TEST(FileNames, WorkFileCleanUp) {
   writeFile("THOLD", "1");
   writeFile("tempx", "2");
   writeFile("CONFSEQ", "3");
-  ::mkdir("TEMP", 0777);
+  std::filesystem::create_directory("TEMP");
   writeFile("TEMP/inside", "kept");
-  ASSERT_EQ(::symlink("nowhere", "TEMPHOLD"), 0);
+  std::filesystem::create_symlink("nowhere", "TEMPHOLD");
   writeFile("other", "kept");
   removeWorkFiles();
   EXPECT_FALSE(pathExists("THOLD"));

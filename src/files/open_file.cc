@@ -28,7 +28,8 @@ platform::SystemError createTemporaryBeside(const std::string& target, platform:
       directoryOf(target) + ".orvanel-" + std::to_string(platform::processId()) + "-";
   for (int n = 0;; ++n) {
     temporary = stem + std::to_string(n) + ".new";
-    platform::SystemError error = platform::openFile(temporary, platform::OpenMode::kCreateNew, file);
+    platform::SystemError error =
+        platform::openFile(temporary, platform::OpenMode::kCreateNew, file);
     // A name taken by a file another run left behind: take the next one.
     if (error.kind == platform::ErrorKind::kExists ||
         error.kind == platform::ErrorKind::kInterrupted) {

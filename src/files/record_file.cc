@@ -13,8 +13,7 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 
 platform::SystemError writePendingQuietly(RecordFile& file) {
   if (file.pending.empty() || !platform::isOpen(file.file)) return {};
-  const std::int64_t offset =
-      (file.pendingFirst - 1) * static_cast<std::int64_t>(file.length);
+  const std::int64_t offset = (file.pendingFirst - 1) * static_cast<std::int64_t>(file.length);
   platform::SystemError error =
       platform::writeFileAt(file.file, offset, file.pending.data(), file.pending.size());
   file.pending.clear();

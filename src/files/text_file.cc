@@ -7,7 +7,6 @@
 
 #include "files/open_file.h"
 
-
 namespace orvanel {
 
 namespace {

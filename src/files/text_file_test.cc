@@ -1,8 +1,8 @@
 #include "files/text_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,7 +87,7 @@ TEST(TextReader, LongLinesAndBufferBoundaries) {
 
 TEST(TextReader, FailuresAreFatal) {
   ScratchDir dir;
-  ::mkdir("folder", 0777);
+  std::filesystem::create_directory("folder");
   writeFile("one", "only\r\n");
   struct Case {
     std::string path;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "config/settings.h"
 #include "forums/work_records.h"
-#include "run/progress.h"
+#include "state/progress.h"
+#include "state/settings.h"
 
 namespace orvanel {
 

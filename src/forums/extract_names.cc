@@ -2,7 +2,7 @@
 
 #include "files/file_names.h"
 #include "forums/work_records.h"
-#include "run/progress.h"
+#include "state/progress.h"
 
 namespace orvanel {
 

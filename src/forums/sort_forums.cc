@@ -6,7 +6,7 @@
 #include "files/file_names.h"
 #include "forums/sort_order.h"
 #include "forums/work_records.h"
-#include "run/progress.h"
+#include "state/progress.h"
 
 namespace orvanel {
 

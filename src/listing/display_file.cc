@@ -87,9 +87,9 @@ void openDisplayFile(Run& run) {
   if (replacing && status.type != FileType::kRegular) {
     // A device or a FIFO cannot be replaced; it takes the listing as it comes.
     // A FIFO with no reader blocks on opening; an interrupt still ends the run.
-    run.display = adoptTextWriter(
-        openFileOrFail(target, platform::OpenMode::kWriteExisting, kListingFile), target,
-        kListingFile);
+    run.display =
+        adoptTextWriter(openFileOrFail(target, platform::OpenMode::kWriteExisting, kListingFile),
+                        target, kListingFile);
     return;
   }
 

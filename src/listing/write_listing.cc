@@ -10,7 +10,7 @@
 #include "listing/display_file.h"
 #include "listing/page_format.h"
 #include "listing/pages.h"
-#include "run/progress.h"
+#include "state/progress.h"
 
 namespace orvanel {
 

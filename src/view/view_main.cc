@@ -75,7 +75,7 @@ bool readDisplayFile(const std::string& name, std::string& bytes, std::string& m
   platform::FileStatus status;
   if (platform::fileStatus(file, status) || status.type != platform::FileType::kRegular) {
     message = name + (status.type == platform::FileType::kDirectory ? ": is a directory"
-                                                                     : ": not a regular file");
+                                                                    : ": not a regular file");
     platform::closeFile(file);
     return false;
   }

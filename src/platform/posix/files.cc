@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/fault_injection.h"
 #include "platform/posix/errno_error.h"
 
 namespace orvanel::platform {
@@ -57,6 +58,23 @@ FileStatus statusOf(const struct stat& info) {
   return status;
 }
 
+// Writes all of data at offset, or at the current position when offset is
+// negative, going on after short writes and interruptions.
+SystemError writeWhole(int fd, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t put = offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    if (put == 0) return errorFromErrno(EIO);
+    data += put;
+    size -= static_cast<std::size_t>(put);
+    if (offset >= 0) offset += put;
+  }
+  return {};
+}
+
 const char* directoryName(const std::string& directory) {
   return directory.empty() ? "." : directory.c_str();
 }
@@ -65,6 +83,7 @@ const char* directoryName(const std::string& directory) {
 
 SystemError openFile(const std::string& path, OpenMode mode, File& file) {
   file = File{};
+  if (SystemError fault = takeInjectedFault("openFile")) return fault;
   int fd = ::open(path.c_str(), flagsFor(mode) | O_CLOEXEC, 0666);
   if (fd < 0) return lastError();
   file.handle = fd;
@@ -73,6 +92,7 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
 
 SystemError readFile(const File& file, char* data, std::size_t size, std::size_t& got) {
   got = 0;
+  if (SystemError fault = takeInjectedFault("readFile")) return fault;
   ssize_t n = ::read(descriptorOf(file), data, size);
   if (n < 0) return lastError();
   got = static_cast<std::size_t>(n);
@@ -82,6 +102,7 @@ SystemError readFile(const File& file, char* data, std::size_t size, std::size_t
 SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::size_t size,
                        std::size_t& got) {
   got = 0;
+  if (SystemError fault = takeInjectedFault("readFileAt")) return fault;
   while (got < size) {
     ssize_t n = ::pread(descriptorOf(file), data + got, size - got,
                         static_cast<off_t>(offset) + static_cast<off_t>(got));
@@ -96,37 +117,17 @@ SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::s
 }
 
 SystemError writeFile(const File& file, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t put = ::write(descriptorOf(file), data, size);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return lastError();
-    }
-    if (put == 0) return errorFromErrno(EIO);
-    data += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return {};
+  if (SystemError fault = takeInjectedFault("writeFile")) return fault;
+  return writeWhole(descriptorOf(file), data, size, -1);
 }
 
-SystemError writeFileAt(const File& file, std::int64_t offset, const char* data,
-                        std::size_t size) {
-  off_t at = static_cast<off_t>(offset);
-  while (size > 0) {
-    ssize_t put = ::pwrite(descriptorOf(file), data, size, at);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return lastError();
-    }
-    if (put == 0) return errorFromErrno(EIO);
-    data += put;
-    size -= static_cast<std::size_t>(put);
-    at += put;
-  }
-  return {};
+SystemError writeFileAt(const File& file, std::int64_t offset, const char* data, std::size_t size) {
+  if (SystemError fault = takeInjectedFault("writeFileAt")) return fault;
+  return writeWhole(descriptorOf(file), data, size, static_cast<off_t>(offset));
 }
 
 SystemError syncFile(const File& file) {
+  if (SystemError fault = takeInjectedFault("syncFile")) return fault;
   if (::fsync(descriptorOf(file)) != 0 && errno != EINVAL && errno != EROFS) return lastError();
   return {};
 }
@@ -137,10 +138,11 @@ SystemError closeFile(File& file) {
   file.handle = -1;
   // After EINTR the descriptor is gone all the same.
   if (::close(fd) != 0 && errno != EINTR) return lastError();
-  return {};
+  return takeInjectedFault("closeFile");
 }
 
 SystemError fileStatus(const File& file, FileStatus& status) {
+  if (SystemError fault = takeInjectedFault("fileStatus")) return fault;
   struct stat info {};
   if (::fstat(descriptorOf(file), &info) != 0) return lastError();
   status = statusOf(info);
@@ -148,6 +150,7 @@ SystemError fileStatus(const File& file, FileStatus& status) {
 }
 
 SystemError pathStatus(const std::string& path, bool followLinks, FileStatus& status) {
+  if (SystemError fault = takeInjectedFault("pathStatus")) return fault;
   struct stat info {};
   int result = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
   if (result != 0) return lastError();
@@ -156,6 +159,7 @@ SystemError pathStatus(const std::string& path, bool followLinks, FileStatus& st
 }
 
 SystemError readLink(const std::string& path, std::string& target) {
+  if (SystemError fault = takeInjectedFault("readLink")) return fault;
   std::string buffer(256, '\0');
   for (;;) {
     ssize_t got = ::readlink(path.c_str(), buffer.data(), buffer.size());
@@ -171,6 +175,7 @@ SystemError readLink(const std::string& path, std::string& target) {
 }
 
 SystemError copyPermissions(const File& file, const FileStatus& status) {
+  if (SystemError fault = takeInjectedFault("copyPermissions")) return fault;
   if (::fchmod(descriptorOf(file), static_cast<mode_t>(status.permissions & 07777)) != 0) {
     return lastError();
   }
@@ -178,16 +183,19 @@ SystemError copyPermissions(const File& file, const FileStatus& status) {
 }
 
 SystemError replaceFile(const std::string& from, const std::string& to) {
+  if (SystemError fault = takeInjectedFault("replaceFile")) return fault;
   if (::rename(from.c_str(), to.c_str()) != 0) return lastError();
   return {};
 }
 
 SystemError removeFile(const std::string& path) {
+  if (SystemError fault = takeInjectedFault("removeFile")) return fault;
   if (::unlink(path.c_str()) != 0) return lastError();
   return {};
 }
 
 SystemError syncDirectory(const std::string& directory) {
+  if (SystemError fault = takeInjectedFault("syncDirectory")) return fault;
   int fd = ::open(directoryName(directory), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return {};
   int result = ::fsync(fd);
@@ -199,6 +207,7 @@ SystemError syncDirectory(const std::string& directory) {
 
 SystemError listDirectory(const std::string& directory, std::vector<std::string>& names) {
   names.clear();
+  if (SystemError fault = takeInjectedFault("listDirectory")) return fault;
   DIR* dir = ::opendir(directoryName(directory));
   if (dir == nullptr) return lastError();
   SystemError error;
@@ -217,6 +226,7 @@ SystemError listDirectory(const std::string& directory, std::vector<std::string>
 }
 
 SystemError lockDirectory(const std::string& directory, File& lock) {
+  if (SystemError fault = takeInjectedFault("lockDirectory")) return fault;
   int fd = ::open(directoryName(directory), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return lastError();
   // The lock goes with the descriptor: closed at the end of the process in

@@ -52,8 +52,7 @@ TEST(PosixErrors, FailureTexts) {
   EXPECT_FALSE(platform::errorFromErrno(0));
   EXPECT_EQ(platform::errorFromErrno(EINTR).kind, platform::ErrorKind::kInterrupted);
   EXPECT_EQ(platform::errorFromErrno(EEXIST).kind, platform::ErrorKind::kExists);
-  EXPECT_EQ(platform::systemMessage(platform::errorFromErrno(ENOENT)),
-            "No such file or directory");
+  EXPECT_EQ(platform::systemMessage(platform::errorFromErrno(ENOENT)), "No such file or directory");
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "console/console.h"
 #include "files/record_file.h"
 #include "files/text_file.h"
-#include "config/network_table.h"
-#include "config/settings.h"
+#include "state/network_table.h"
+#include "state/settings.h"
 
 namespace orvanel {
 

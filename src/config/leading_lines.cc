@@ -1,7 +1,7 @@
-#include "run/leading_lines.h"
+#include "config/leading_lines.h"
 
 #include "files/file_names.h"
-#include "run/reports.h"
+#include "state/reports.h"
 
 namespace orvanel {
 

@@ -1,4 +1,4 @@
-#include "run/progress.h"
+#include "state/progress.h"
 
 namespace orvanel {
 

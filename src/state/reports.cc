@@ -1,4 +1,4 @@
-#include "run/reports.h"
+#include "state/reports.h"
 
 #include <cstdio>
 
