@@ -1,10 +1,13 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -166,7 +169,7 @@ TEST(RunSequence, MissingConfigurationFileIsFatal) {
 
   // The real program, with work files left by an earlier run: no clean-up.
   writeFile("TEMPHOLD", "stale");
-  ::mkdir("sub", 0777);
+  std::filesystem::create_directory("sub");
   struct Case {
     std::string name;
     std::string report;
@@ -188,7 +191,7 @@ TEST(RunSequence, MissingConfigurationFileIsFatal) {
 
 TEST(RunSequence, NameInAnyLetterCase) {
   ScratchDir dir;
-  ::mkdir("Boards", 0777);
+  std::filesystem::create_directory("Boards");
   writeFile("Boards/my.cfg", configLines(kLeading));
   for (const char* name :
        {"Boards/my.cfg", "boards/MY.CFG", "  BOARDS\\My.Cfg", "./boards/my.cfg"}) {
@@ -204,7 +207,7 @@ TEST(RunSequence, WorkFilesAreRemovedBeforeValidationAndAtTheEnd) {
   {
     ScratchDir dir;
     for (const std::string& name : files) writeFile(name, "stale " + name);
-    ::mkdir("TEMPX", 0777);  // a directory of a work file's name stays
+    std::filesystem::create_directory("TEMPX");  // a directory of a work file's name stays
     writeFile("TEMPX/inside", "kept");
     writeFile("BOARD.CFG", configLines(joined(kLeading, {"CONF=HOB:Chess Club:7:P", "BAD"})));
     CapturedRun run = runCaptured("BOARD.CFG");
@@ -291,6 +294,8 @@ TEST(RunSequence, BadInputIsReportedNotCrashedOn) {
                                       (kValidating.size() + huge.size()) / 80 + 2 + tail.size());
 }
 
+// Signals and FIFOs are POSIX; the Windows console events are tested there.
+#ifndef _WIN32
 // The program as a child that waits on a pipe named as one of its files:
 // the configuration file, opened by the test but never written, or the
 // conference file, which no one opens for writing. It waits until the
@@ -373,6 +378,7 @@ TEST(RunSequence, InterruptsEndTheRun) {
     EXPECT_EQ(output, c.output);
   }
 }
+#endif
 
 }  // namespace
 }  // namespace orvanel::testing

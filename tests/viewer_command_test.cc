@@ -2,8 +2,8 @@
 // standard output is not a terminal.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,7 +44,7 @@ TEST(ViewerCommandTest, ErrorsAreOneLineWithExitCodeTwo) {
   ScratchDir dir;
   writeFile("two.bbs", kTwoPages);
   writeFile("records.dat", std::string("FORUM\0\0\0", 8));
-  ::mkdir("folder", 0755);
+  std::filesystem::create_directory("folder");
   struct Case {
     std::vector<std::string> arguments;
     std::string message;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/fault_injection.h"
 #include "platform/windows/console_escapes.h"
 #include "platform/windows/wide_names.h"
 #include "platform/windows/windows_error.h"
@@ -97,6 +98,7 @@ bool endOfInput(DWORD code) {
 
 SystemError openFile(const std::string& path, OpenMode mode, File& file) {
   file = File{};
+  if (SystemError fault = takeInjectedFault("openFile")) return fault;
   DWORD access = GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
   bool truncate = false;
@@ -141,6 +143,7 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
 
 SystemError readFile(const File& file, char* data, std::size_t size, std::size_t& got) {
   got = 0;
+  if (SystemError fault = takeInjectedFault("readFile")) return fault;
   DWORD read = 0;
   if (!::ReadFile(handleOf(file), data, static_cast<DWORD>(std::min(size, kLargestTransfer)), &read,
                   nullptr)) {
@@ -156,6 +159,7 @@ SystemError readFile(const File& file, char* data, std::size_t size, std::size_t
 SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::size_t size,
                        std::size_t& got) {
   got = 0;
+  if (SystemError fault = takeInjectedFault("readFileAt")) return fault;
   SavedPosition position(handleOf(file));
   while (got < size) {
     OVERLAPPED at = overlappedAt(offset + static_cast<std::int64_t>(got));
@@ -173,6 +177,7 @@ SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::s
 }
 
 SystemError writeFile(const File& file, const char* data, std::size_t size) {
+  if (SystemError fault = takeInjectedFault("writeFile")) return fault;
   if (isTranslated(handleOf(file))) return writeTranslated(data, size);
   // A write the disk cannot hold whole may first come back short, reported
   // as success; the next one tells why.
@@ -190,6 +195,7 @@ SystemError writeFile(const File& file, const char* data, std::size_t size) {
 }
 
 SystemError writeFileAt(const File& file, std::int64_t offset, const char* data, std::size_t size) {
+  if (SystemError fault = takeInjectedFault("writeFileAt")) return fault;
   SavedPosition position(handleOf(file));
   while (size > 0) {
     OVERLAPPED at = overlappedAt(offset);
@@ -207,6 +213,7 @@ SystemError writeFileAt(const File& file, std::int64_t offset, const char* data,
 }
 
 SystemError syncFile(const File& file) {
+  if (SystemError fault = takeInjectedFault("syncFile")) return fault;
   if (::GetFileType(handleOf(file)) != FILE_TYPE_DISK) return {};
   if (!::FlushFileBuffers(handleOf(file))) return lastWindowsError();
   return {};
@@ -217,16 +224,18 @@ SystemError closeFile(File& file) {
   HANDLE handle = handleOf(file);
   file = File{};
   if (!::CloseHandle(handle)) return lastWindowsError();
-  return {};
+  return takeInjectedFault("closeFile");
 }
 
 SystemError fileStatus(const File& file, FileStatus& status) {
+  if (SystemError fault = takeInjectedFault("fileStatus")) return fault;
   return statusOfHandle(handleOf(file), status);
 }
 
 // Links are followed either way: the system follows them when it opens a
 // name, and a link replaced by the listing takes the listing in its place.
 SystemError pathStatus(const std::string& path, bool, FileStatus& status) {
+  if (SystemError fault = takeInjectedFault("pathStatus")) return fault;
   std::wstring wide = wideFromCp437(path);
   // No access asked for: only the attributes are read, which no other
   // program's sharing forbids.
@@ -239,14 +248,17 @@ SystemError pathStatus(const std::string& path, bool, FileStatus& status) {
 }
 
 SystemError readLink(const std::string&, std::string&) {
+  if (SystemError fault = takeInjectedFault("readLink")) return fault;
   return errorFromWindows(ERROR_NOT_SUPPORTED);
 }
 
 SystemError copyPermissions(const File&, const FileStatus&) {
+  if (SystemError fault = takeInjectedFault("copyPermissions")) return fault;
   return {};
 }
 
 SystemError replaceFile(const std::string& from, const std::string& to) {
+  if (SystemError fault = takeInjectedFault("replaceFile")) return fault;
   std::wstring source = fullPath(from);
   std::wstring target = fullPath(to);
   // The old file's attributes and security go to the new one.
@@ -269,6 +281,7 @@ SystemError replaceFile(const std::string& from, const std::string& to) {
 }
 
 SystemError removeFile(const std::string& path) {
+  if (SystemError fault = takeInjectedFault("removeFile")) return fault;
   std::wstring wide = wideFromCp437(path);
   if (!::DeleteFileW(wide.c_str())) return lastWindowsError();
   return {};
@@ -277,11 +290,13 @@ SystemError removeFile(const std::string& path) {
 // Renames are made durable by the write-through of the move; a directory
 // cannot be flushed by a program without backup rights.
 SystemError syncDirectory(const std::string&) {
+  if (SystemError fault = takeInjectedFault("syncDirectory")) return fault;
   return {};
 }
 
 SystemError listDirectory(const std::string& directory, std::vector<std::string>& names) {
   names.clear();
+  if (SystemError fault = takeInjectedFault("listDirectory")) return fault;
   std::wstring pattern = directoryPrefix(directory) + L"*";
   WIN32_FIND_DATAW entry{};
   HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
@@ -304,6 +319,7 @@ SystemError listDirectory(const std::string& directory, std::vector<std::string>
 }
 
 SystemError lockDirectory(const std::string& directory, File& lock) {
+  if (SystemError fault = takeInjectedFault("lockDirectory")) return fault;
   std::wstring path = directoryPrefix(directory) + kLockName;
   // Opened by this process alone (no sharing) and deleted when the handle
   // goes, which the system does at the end of the process in any way.
