@@ -204,6 +204,8 @@ TEST(RunSequence, NameInAnyLetterCase) {
 
 TEST(RunSequence, WorkFilesAreRemovedBeforeValidationAndAtTheEnd) {
   const std::vector<std::string> files = {"THOLD", "tempx", "TEMPHOLD", "temp", "CONFSEQ"};
+#ifndef _WIN32
+  // Two names that differ in case alone are one file on Windows.
   {
     ScratchDir dir;
     for (const std::string& name : files) writeFile(name, "stale " + name);
@@ -223,6 +225,7 @@ TEST(RunSequence, WorkFilesAreRemovedBeforeValidationAndAtTheEnd) {
     EXPECT_EQ(readFile("TEMPHOLD").find("stale"), std::string::npos);
     EXPECT_NE(readFile("TEMPHOLD").find("Chess Club"), std::string::npos);
   }
+#endif
   {
     ScratchDir dir;
     for (const std::string& name : files) writeFile(name, "stale " + name);

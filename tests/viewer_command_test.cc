@@ -53,8 +53,14 @@ TEST(ViewerCommandTest, ErrorsAreOneLineWithExitCodeTwo) {
       {{}, "no display file named"},
       {{"--colour", "two.bbs"}, "unknown option '--colour'"},
       {{"-x"}, "unknown option '-x'"},
+#ifdef _WIN32
+      // The system's own words follow the name.
+      {{"missing.bbs"}, "missing.bbs: "},
+      {{"folder"}, "folder: "},
+#else
       {{"missing.bbs"}, "missing.bbs: No such file or directory"},
       {{"folder"}, "folder: is a directory"},
+#endif
       {{"records.dat"}, "records.dat: not a text file"},
       {{"two.bbs", "other.bbs"}, "one display file at a time"},
       {{"--page", "0", "two.bbs"}, "--page needs a page number from 1 on, not '0'"},

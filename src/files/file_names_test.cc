@@ -15,6 +15,9 @@ using testing::readFile;
 using testing::ScratchDir;
 using testing::writeFile;
 
+// Names that differ in case alone are one file on Windows, which matches
+// letter case itself; tests/windows covers it there.
+#ifndef _WIN32
 TEST(FileNames, ResolvesEachComponentWithoutRegardToCase) {
   ScratchDir dir;
   std::filesystem::create_directory("Board");
@@ -60,6 +63,7 @@ TEST(FileNames, ResolvesEachComponentWithoutRegardToCase) {
   EXPECT_FALSE(sameFile("Board/Data/ab", "Board/Data/AB"));
   EXPECT_FALSE(sameFile("Board/Data/ab", "missing"));
 }
+#endif
 
 TEST(FileNames, WorkFileCleanUp) {
   ScratchDir dir;
@@ -68,7 +72,11 @@ TEST(FileNames, WorkFileCleanUp) {
   writeFile("CONFSEQ", "3");
   std::filesystem::create_directory("TEMP");
   writeFile("TEMP/inside", "kept");
+#ifdef _WIN32
+  writeFile("TEMPHOLD", "4");  // links need rights a test does not have there
+#else
   std::filesystem::create_symlink("nowhere", "TEMPHOLD");
+#endif
   writeFile("other", "kept");
   removeWorkFiles();
   EXPECT_FALSE(pathExists("THOLD"));

@@ -127,6 +127,11 @@ bool writeWhole(const std::string& out, const std::string& text, std::string& me
   return true;
 }
 
+// Bytes as they are, so that every system prints the same.
+void print(std::string_view text) {
+  platform::writeFile(platform::standardOutput(), text.data(), text.size());
+}
+
 int run(const std::vector<std::string>& args) {
   Options options;
   bool fileGiven = false;
@@ -137,10 +142,10 @@ int run(const std::vector<std::string>& args) {
       if (arg == "--") {
         optionsEnd = true;
       } else if (arg == "--help" || arg == "-h") {
-        std::cout << kUsage;
+        print(kUsage);
         return 0;
       } else if (arg == "--version") {
-        std::cout << "orvanel-view " << kVersion << "\n";
+        print(std::string("orvanel-view ") + kVersion + "\n");
         return 0;
       } else if (arg == "--html") {
         options.html = true;

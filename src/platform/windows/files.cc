@@ -304,7 +304,12 @@ SystemError listDirectory(const std::string& directory, std::vector<std::string>
   if (search == INVALID_HANDLE_VALUE) {
     DWORD code = ::GetLastError();
     if (code == ERROR_FILE_NOT_FOUND) return {};  // no entry at all
-    if (code == ERROR_DIRECTORY) return errorFromWindows(ERROR_PATH_NOT_FOUND);
+    // A file named as the directory: the systems differ in the word for it.
+    DWORD attributes = ::GetFileAttributesW(wideFromCp437(directory).c_str());
+    if (code == ERROR_DIRECTORY ||
+        (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)) {
+      return errorFromWindows(ERROR_PATH_NOT_FOUND);
+    }
     return errorFromWindows(code);
   }
   SystemError error;
