@@ -171,6 +171,7 @@ TEST(ConcurrentRuns, SixteenRunsStartedTogether) {
   int gate[2];
   ASSERT_EQ(::pipe(gate), 0);
   std::vector<pid_t> runs;
+  runs.reserve(kRuns);
   for (int i = 0; i < kRuns; ++i) {
     runs.push_back(startProgram(here, dir.path + "/run" + std::to_string(i) + ".out", gate));
   }
