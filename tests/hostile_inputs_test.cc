@@ -8,7 +8,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -592,40 +591,6 @@ TEST(HostileInputs, ConsoleThatCannotBeWritten) {
   }
 }
 
-// Runs the program in directory with files limited to limit bytes, so that a
-// write past it fails as on a full disk.
-ProgramResult runWithFileSizeLimit(const std::string& directory, rlim_t limit) {
-  int pipeFds[2];
-  EXPECT_EQ(::pipe(pipeFds), 0);
-  pid_t child = ::fork();
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit size{limit, limit};
-    if (::setrlimit(RLIMIT_FSIZE, &size) != 0 || ::chdir(directory.c_str()) != 0) ::_exit(120);
-    int devnull = ::open("/dev/null", O_RDONLY);
-    ::dup2(devnull, 0);
-    ::dup2(pipeFds[1], 1);
-    ::dup2(pipeFds[1], 2);
-    ::close(pipeFds[0]);
-    std::string program = programPath();
-    char argument[] = "BOARD.CFG";
-    char* argv[] = {program.data(), argument, nullptr};
-    ::execv(program.c_str(), argv);
-    ::_exit(121);
-  }
-  ::close(pipeFds[1]);
-  ProgramResult result;
-  char buffer[4096];
-  for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
-    result.output.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-  return result;
-}
-
 // A listing the disk cannot hold is reported by the listing, before the
 // closing message could say it was generated; the old one stays.
 TEST(HostileInputs, DisplayFileTheDiskCannotHold) {
@@ -634,7 +599,7 @@ TEST(HostileInputs, DisplayFileTheDiskCannotHold) {
   writeFile("CONF.DAT", conferenceFile(someForums()));
   writeFile("BOARD.LST", kPreviousListing);
   // The work files fit; the listing of two pages does not.
-  ProgramResult result = runWithFileSizeLimit(dir.path, 1024);
+  ProgramResult result = runProgramWithFileSizeLimit({"BOARD.CFG"}, dir.path, 1024);
   EXPECT_EQ(result.exitCode, 255) << result.output;
   EXPECT_NE(result.output.find("Disk full in module MIRVALEK at address 0005:"), std::string::npos)
       << result.output;
