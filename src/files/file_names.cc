@@ -101,6 +101,33 @@ bool sameFile(const std::string& a, const std::string& b) {
          first.device == second.device && first.identity == second.identity;
 }
 
+std::string followLinks(const std::string& path, Address address) {
+  constexpr int kMaxLinkHops = 40;
+  std::string current = path;
+  for (int hops = 0;; ++hops) {
+    FileStatus status;
+    if (platform::pathStatus(current, false, status) || status.type != FileType::kLink) {
+      return current;
+    }
+    // A loop of links.
+    if (hops == kMaxLinkHops) failSystem(ErrorKind::kIo, path, address);
+    std::string target;
+    if (SystemError error = platform::readLink(current, target)) failSystem(error, path, address);
+    if (target.empty() || target.front() != '/') target.insert(0, directoryOf(current));
+    current = target;
+  }
+}
+
+bool isWorkFile(const std::string& path) {
+  std::string directory = directoryOf(path);
+  bool here = directory.empty() || sameFile(directory, ".");
+  for (const char* work : kWorkFiles) {
+    if (sameFile(path, resolveFileName(work))) return true;
+    if (here && equalIgnoringCase(baseNameOf(path), work)) return true;
+  }
+  return false;
+}
+
 void removeWorkFiles() {
   for (const char* work : kWorkFiles) {
     std::string name = resolveFileName(work);

@@ -26,43 +26,13 @@ constexpr Address kCommitFile{phase::kClosing, 0x10};
 constexpr Address kRename{phase::kClosing, 0x16};
 constexpr Address kDirectorySync{phase::kClosing, 0x17};
 
-constexpr int kMaxLinkHops = 40;
-
-bool inCurrentDirectory(const std::string& path) {
-  std::string directory = directoryOf(path);
-  return directory.empty() || sameFile(directory, ".");
-}
-
-// True when writing path would overwrite the conference file or a work file.
-// A work file that does not exist yet is known by its name in the current
-// directory.
-bool isProtected(const std::string& path, const std::string& conferenceFile) {
+// True when writing path would overwrite the configuration file, the
+// conference file or a work file.
+bool isProtected(const std::string& path, const std::string& configurationFile,
+                 const std::string& conferenceFile) {
+  if (!configurationFile.empty() && sameFile(path, configurationFile)) return true;
   if (!conferenceFile.empty() && sameFile(path, conferenceFile)) return true;
-  bool here = inCurrentDirectory(path);
-  for (const char* work : kWorkFiles) {
-    if (sameFile(path, resolveFileName(work))) return true;
-    if (here && equalIgnoringCase(baseNameOf(path), work)) return true;
-  }
-  return false;
-}
-
-// The file that path stands for once every link on the way is followed.
-std::string followLinks(const std::string& path) {
-  std::string current = path;
-  for (int hops = 0;; ++hops) {
-    FileStatus status;
-    if (platform::pathStatus(current, false, status) || status.type != FileType::kLink) {
-      return current;
-    }
-    // A loop of links.
-    if (hops == kMaxLinkHops) failSystem(ErrorKind::kIo, path, kFollowLink);
-    std::string target;
-    if (SystemError error = platform::readLink(current, target)) {
-      failSystem(error, path, kFollowLink);
-    }
-    if (target.empty() || target.front() != '/') target.insert(0, directoryOf(current));
-    current = target;
-  }
+  return isWorkFile(path);
 }
 
 }  // namespace
@@ -70,9 +40,11 @@ std::string followLinks(const std::string& path) {
 void openDisplayFile(Run& run) {
   std::string named = resolveFileName(run.settings.outputFile.value_or(""), kListingFile);
   if (named.empty()) failSystem(ErrorKind::kNotFound, named, kListingFile + fileop::kOpen);
+  std::string configurationFile = resolveFileName(run.configurationFile, kRejectedName);
   std::string conferenceFile = resolveFileName(run.settings.inputFile.value_or(""), kRejectedName);
-  std::string target = followLinks(named);
-  if (isProtected(named, conferenceFile) || isProtected(target, conferenceFile)) {
+  std::string target = followLinks(named, kFollowLink);
+  if (isProtected(named, configurationFile, conferenceFile) ||
+      isProtected(target, configurationFile, conferenceFile)) {
     failFatal(kAccessText, kRejectedName);
   }
 
@@ -107,15 +79,16 @@ void openDisplayFile(Run& run) {
   }
 }
 
+void finishDisplayFile(Run& run) {
+  // A device or a FIFO that cannot be synced has taken the bytes all the same.
+  syncWriter(run.display);
+}
+
 void commitDisplayFile(Run& run) {
   if (!isOpen(run.display)) return;
   run.display.address = kCommitFile;
-  if (run.displayTemporary.empty()) {
-    closeWriter(run.display);
-    return;
-  }
-  syncWriter(run.display);
   closeWriter(run.display);
+  if (run.displayTemporary.empty()) return;
   if (SystemError error = platform::replaceFile(run.displayTemporary, run.displayTarget)) {
     failSystem(error, run.displayTarget, kRename);
   }

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "files/record_file.h"
+#include "files/run_lock.h"
 #include "files/text_file.h"
 #include "state/network_table.h"
 #include "state/settings.h"
@@ -16,6 +17,8 @@ namespace orvanel {
 // take it by reference.
 struct Run {
   Console& console;
+  RunLock lock;                   // one run at a time in the directory; dropped last
+  std::string configurationFile;  // as the command line names it
   Settings settings;
   NetworkTable networks;
   RangeTable ranges;

@@ -5,10 +5,13 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,19 +96,31 @@ CapturedRun runCaptured(const std::string& commandLine) {
   return result;
 }
 
+namespace {
+
+// fileSizeLimit, when not negative, is the largest file the program may write.
 #ifdef _WIN32
-ProgramResult runProgram(const std::vector<std::string>& arguments, const std::string& directory) {
+ProgramResult runChild(const std::vector<std::string>& arguments, const std::string& directory,
+                       long long fileSizeLimit) {
+  if (fileSizeLimit >= 0) throw std::runtime_error("a file-size limit is POSIX's");
   std::vector<std::string> command = {programPath()};
   command.insert(command.end(), arguments.begin(), arguments.end());
   CommandOutput output = runCommand(command, directory, true);
   return ProgramResult{output.exitCode, output.out};
 }
 #else
-ProgramResult runProgram(const std::vector<std::string>& arguments, const std::string& directory) {
+ProgramResult runChild(const std::vector<std::string>& arguments, const std::string& directory,
+                       long long fileSizeLimit) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
   pid_t child = ::fork();
   if (child == 0) {
+    if (fileSizeLimit >= 0) {
+      // A write past the limit then fails as on a full disk.
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit size{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(122);
+    }
     ::dup2(pipeFds[1], 1);
     ::dup2(pipeFds[1], 2);
     ::close(pipeFds[0]);
@@ -136,6 +151,17 @@ ProgramResult runProgram(const std::vector<std::string>& arguments, const std::s
   return result;
 }
 #endif
+
+}  // namespace
+
+ProgramResult runProgram(const std::vector<std::string>& arguments, const std::string& directory) {
+  return runChild(arguments, directory, -1);
+}
+
+ProgramResult runProgramWithFileSizeLimit(const std::vector<std::string>& arguments,
+                                          const std::string& directory, long long limit) {
+  return runChild(arguments, directory, limit);
+}
 
 std::string programPath() {
   return ORVANEL_BINARY;

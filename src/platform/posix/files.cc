@@ -231,7 +231,11 @@ SystemError lockDirectory(const std::string& directory, File& lock) {
   if (fd < 0) return lastError();
   // The lock goes with the descriptor: closed at the end of the process in
   // any way, it is released, and no file marks it.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
     SystemError error = lastError();
     ::close(fd);
     return error;
