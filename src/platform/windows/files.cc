@@ -261,10 +261,17 @@ SystemError replaceFile(const std::string& from, const std::string& to) {
   if (SystemError fault = takeInjectedFault("replaceFile")) return fault;
   std::wstring source = fullPath(from);
   std::wstring target = fullPath(to);
-  // The old file's attributes and security go to the new one.
+  DWORD oldAttributes = ::GetFileAttributesW(target.c_str());
+  // The old file's attributes and security go to the new one. Wine's
+  // ReplaceFileW keeps no attributes, so they are set again where they
+  // differ.
   if (::ReplaceFileW(target.c_str(), source.c_str(), nullptr,
                      REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
                      nullptr)) {
+    DWORD newAttributes = ::GetFileAttributesW(target.c_str());
+    if (oldAttributes != INVALID_FILE_ATTRIBUTES && newAttributes != oldAttributes) {
+      ::SetFileAttributesW(target.c_str(), oldAttributes);
+    }
     return {};
   }
   DWORD code = ::GetLastError();
