@@ -90,6 +90,28 @@ OVERLAPPED overlappedAt(std::int64_t offset) {
   return at;
 }
 
+// The error for a name that could not be opened. Windows says "path not
+// found" both for a directory missing on the way and for a file standing
+// where a directory should; POSIX, like the callers, tells the two apart:
+// the first is the file missing, the second a bad path.
+SystemError openError(const std::wstring& path) {
+  DWORD code = ::GetLastError();
+  if (code != ERROR_PATH_NOT_FOUND) return errorFromWindows(code);
+  // The nearest ancestor that exists; with none on the name, the current
+  // directory or the root, which do.
+  std::wstring ancestor = path;
+  for (;;) {
+    std::size_t slash = ancestor.find_last_of(L"/\\");
+    if (slash == std::wstring::npos || slash == 0) break;
+    ancestor.resize(slash);
+    DWORD attributes = ::GetFileAttributesW(ancestor.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) continue;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return errorFromWindows(code);
+    break;
+  }
+  return SystemError{ErrorKind::kNotFound, static_cast<int>(code)};
+}
+
 bool endOfInput(DWORD code) {
   return code == ERROR_HANDLE_EOF || code == ERROR_BROKEN_PIPE;
 }
@@ -131,7 +153,7 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
   std::wstring wide = wideFromCp437(path);
   HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return lastWindowsError();
+  if (handle == INVALID_HANDLE_VALUE) return openError(wide);
   if (truncate && ::GetFileType(handle) == FILE_TYPE_DISK && !::SetEndOfFile(handle)) {
     SystemError error = lastWindowsError();
     ::CloseHandle(handle);
@@ -241,7 +263,7 @@ SystemError pathStatus(const std::string& path, bool, FileStatus& status) {
   // program's sharing forbids.
   HANDLE handle = ::CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return lastWindowsError();
+  if (handle == INVALID_HANDLE_VALUE) return openError(wide);
   SystemError error = statusOfHandle(handle, status);
   ::CloseHandle(handle);
   return error;
