@@ -210,7 +210,11 @@ int run(const std::vector<std::string>& args) {
   view.clearPages = platform::isTerminal(view.output);
   view.waitAtPauses = view.clearPages && platform::isTerminal(view.input);
   platform::installInterruptHandlers(view.clearPages);
+  // A Windows console shows the colours only in its escape mode, put back
+  // at the end.
+  bool escapeMode = view.clearPages && platform::beginEscapeOutput(view.output);
   int exitCode = showOnTerminal(file, first, count, view, message);
+  if (escapeMode) platform::endEscapeOutput();
   if (exitCode == 2) return fail(message);
   return exitCode;
 }
