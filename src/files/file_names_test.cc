@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "tests/support/test_support.h"
 
@@ -15,9 +16,6 @@ using testing::readFile;
 using testing::ScratchDir;
 using testing::writeFile;
 
-// Names that differ in case alone are one file on Windows, which matches
-// letter case itself; tests/windows covers it there.
-#ifndef _WIN32
 TEST(FileNames, ResolvesEachComponentWithoutRegardToCase) {
   ScratchDir dir;
   std::filesystem::create_directory("Board");
@@ -27,6 +25,9 @@ TEST(FileNames, ResolvesEachComponentWithoutRegardToCase) {
   writeFile("Board/Data/AB", "upper");
   writeFile("Board/Data/Ab", "mixed");
   writeFile("Board/Data/aB", "other");
+  if (readFile("Board/Data/ab") != "lower") {
+    GTEST_SKIP() << "names that differ in case alone are one file here";
+  }
   writeFile("Board/Data/xY", "x");
   writeFile("Board/Data/Xy", "x");
   writeFile("TEMPX", "t");
@@ -63,7 +64,6 @@ TEST(FileNames, ResolvesEachComponentWithoutRegardToCase) {
   EXPECT_FALSE(sameFile("Board/Data/ab", "Board/Data/AB"));
   EXPECT_FALSE(sameFile("Board/Data/ab", "missing"));
 }
-#endif
 
 TEST(FileNames, WorkFileCleanUp) {
   ScratchDir dir;
@@ -72,11 +72,9 @@ TEST(FileNames, WorkFileCleanUp) {
   writeFile("CONFSEQ", "3");
   std::filesystem::create_directory("TEMP");
   writeFile("TEMP/inside", "kept");
-#ifdef _WIN32
-  writeFile("TEMPHOLD", "4");  // links need rights a test does not have there
-#else
-  std::filesystem::create_symlink("nowhere", "TEMPHOLD");
-#endif
+  std::error_code noLinks;
+  std::filesystem::create_symlink("nowhere", "TEMPHOLD", noLinks);
+  if (noLinks) writeFile("TEMPHOLD", "4");  // a system without links for everyone
   writeFile("other", "kept");
   removeWorkFiles();
   EXPECT_FALSE(pathExists("THOLD"));
