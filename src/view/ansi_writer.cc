@@ -79,19 +79,35 @@ void resetPen(std::string& out, Pen& pen) {
   pen.state = Pen::State::kReset;
 }
 
-void appendRow(std::string& out, Pen& pen, const DisplayRow& row, bool& bright) {
+// The writer's place: the pen, and whether the last row filled all 80
+// columns, which leaves a terminal waiting to wrap.
+struct Writer {
+  std::string out;
+  Pen pen;
+  bool wrapPending = false;
+  bool bright = false;
+};
+
+void appendRow(Writer& w, const DisplayRow& row) {
+  // After a full row a terminal takes CR LF as the end of that row, an art
+  // reader as the end of one more; a blank makes both start the empty row.
+  if (row.cells.empty() && w.wrapPending) {
+    resetPen(w.out, w.pen);
+    w.out.push_back(' ');
+  }
   for (const DisplayCell& cell : row.cells) {
-    moveTo(out, pen, cell.colour);
-    if (brightBackground(cell.colour)) bright = true;
+    moveTo(w.out, w.pen, cell.colour);
+    if (brightBackground(cell.colour)) w.bright = true;
     std::uint8_t byte = cell.byte;
-    out.push_back(byte < 0x20 || byte == 0x7F ? ' ' : static_cast<char>(byte));
+    w.out.push_back(byte < 0x20 || byte == 0x7F ? ' ' : static_cast<char>(byte));
   }
   // A row of 80 columns wraps by itself. Before a line end the background
   // goes back to black: a terminal paints a row it scrolls in with the
   // background in force.
-  if (row.cells.size() == kDisplayColumns) return;
-  if (pen.colour.background != 0) resetPen(out, pen);
-  out.append("\r\n");
+  w.wrapPending = row.cells.size() == kDisplayColumns;
+  if (w.wrapPending) return;
+  if (w.pen.colour.background != 0) resetPen(w.out, w.pen);
+  w.out.append("\r\n");
 }
 
 void appendField(std::string& out, std::string_view text, std::size_t size, char pad) {
@@ -107,14 +123,13 @@ void appendNumber(std::string& out, std::uint32_t value, int bytes) {
 }  // namespace
 
 std::string ansiRows(const DisplayFile& file, std::size_t first, std::size_t count, bool& bright) {
-  std::string out;
-  Pen pen;
-  bright = false;
+  Writer w;
   for (std::size_t p = first; p < first + count && p < file.pages.size(); ++p) {
-    for (const DisplayRow& row : file.pages[p].rows) appendRow(out, pen, row, bright);
+    for (const DisplayRow& row : file.pages[p].rows) appendRow(w, row);
   }
-  resetPen(out, pen);
-  return out;
+  resetPen(w.out, w.pen);
+  bright = w.bright;
+  return w.out;
 }
 
 std::string ansiArtRecord(const AnsiArtInfo& info, std::size_t dataSize, std::size_t rows,

@@ -94,9 +94,19 @@ std::map<std::size_t, std::map<std::size_t, ReadCell>> readArt(const std::string
 void expectArtShows(const std::string& art, const DisplayFile& file, const std::string& what) {
   auto cells = readArt(art);
   std::size_t r = 0;
+  std::size_t previousWidth = 0;
   for (const DisplayPage& page : file.pages) {
     for (const DisplayRow& row : page.rows) {
       const auto& drawn = cells[r];
+      // An empty row after a full one holds a blank in the reset colours.
+      if (row.cells.empty() && previousWidth == kDisplayColumns) {
+        ASSERT_EQ(drawn.size(), 1u) << what << " row " << r;
+        EXPECT_EQ(drawn.at(0), (ReadCell{' ', kDisplayStartColour})) << what << " row " << r;
+        previousWidth = 0;
+        ++r;
+        continue;
+      }
+      previousWidth = row.cells.size();
       ASSERT_EQ(drawn.size(), row.cells.size()) << what << " row " << r;
       for (std::size_t c = 0; c < row.cells.size(); ++c) {
         std::uint8_t byte = row.cells[c].byte;
@@ -131,8 +141,10 @@ TEST(AnsiWriterTest, WritesRowsWithTheColourChangesAlone) {
       // A bright background: blink, then 100-107; long lists split.
       {"@X8CA@X0CB@X07C", kEsc + "0;1;5;31;91m" + kEsc + "40;100mA" + kEsc + "0;1;31;91;40mB" +
                               kEsc + "0;37;40mC\r\n" + kEsc + "0m"},
-      // A row of exactly 80 columns has no line end of its own.
+      // A row of exactly 80 columns has no line end of its own; an empty
+      // row after it is a blank, which ends the wrap a terminal waits for.
       {x80 + "\r\nA", kEsc + "0;37;40m" + x80 + "A\r\n" + kEsc + "0m"},
+      {"@X1F" + x80 + "\r\n\r\n", kEsc + "0;1;37;97;44m" + x80 + kEsc + "0m \r\n"},
       {x80 + "x", kEsc + "0;37;40m" + x80 + "x\r\n" + kEsc + "0m"},
       // What is not a code is text; pauses and empty pages leave nothing.
       {"@XZ9@x1f", kEsc + "0;37;40m@XZ9@x1f\r\n" + kEsc + "0m"},
@@ -151,6 +163,7 @@ TEST(AnsiWriterTest, AnArtReaderDrawsTheCellsOfEveryPage) {
   const std::string fixtures[] = {
       "@X1FA@X1EB\r\nC@X8CD@X8FE@XF0F@X07G\r\n",
       std::string(80, 'x') + "\r\n@X4E" + std::string(90, 'y') + "\r\n\r\n@X07z",
+      "@X1F" + std::string(80, 'x') + "\r\n\r\n@X4E" + std::string(80, 'y') + "@CLS@\r\nz",
       "@X2A\xc9\xcd\xbb@X07\r\n@MORE@@CLS@@X9Bnext page@CLS@@CLS@last",
       "@X8C" + std::string(80, ' ') + "@X07" + std::string(80, ' ') + "@X1F" + std::string(80, '-'),
       "@X0Fbright@X07dim@X80bg@X00black\x01\x1b\x7f\xff",
