@@ -54,10 +54,12 @@ void moveTo(std::string& out, Pen& pen, DisplayColour colour) {
   bool fresh = reset || pen.state == Pen::State::kReset;
   std::string codes;
   if (reset) appendCode(out, codes, 0);
-  if (brightForeground(colour) && (fresh || !brightForeground(pen.colour)))
+  if (brightForeground(colour) && (fresh || !brightForeground(pen.colour))) {
     appendCode(out, codes, 1);
-  if (brightBackground(colour) && (fresh || !brightBackground(pen.colour)))
+  }
+  if (brightBackground(colour) && (fresh || !brightBackground(pen.colour))) {
     appendCode(out, codes, 5);
+  }
   if (fresh || colour.foreground != pen.colour.foreground) {
     appendCode(out, codes, 30 + kAnsiOf[colour.foreground & 7]);
     if (brightForeground(colour)) appendCode(out, codes, 90 + kAnsiOf[colour.foreground & 7]);

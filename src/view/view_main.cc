@@ -205,7 +205,7 @@ int writePictures(const Options& options, const DisplayFile& file, std::size_t f
     if (sameFile(display, out)) return fail(name + " is the display file itself");
     std::string png;
     if (!ansiPicture(ansiPicturePage(file.pages[p]), png, message)) {
-      return fail(name + ": " + message);
+      return fail(name.append(": ").append(message));
     }
     if (!writeWhole(out, png, message)) return fail(message);
   }
