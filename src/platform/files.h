@@ -82,6 +82,7 @@ struct FileStatus {
   std::uint64_t device = 0;
   std::uint64_t identity = 0;
   std::uint32_t permissions = 0;
+  std::int64_t modified = 0;  // last written, in seconds since 1970-01-01 UTC
 };
 
 // The status of an open file.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -88,6 +90,11 @@ TEST(PlatformFiles, ReadsAndWritesAtOffsets) {
   EXPECT_FALSE(fileStatus(file, status));
   EXPECT_EQ(status.type, FileType::kRegular);
   EXPECT_EQ(status.size, 8);
+  // Written just now, in seconds since 1970 in UTC.
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  EXPECT_LE(std::abs(status.modified - now), 600);
   // The offset writes did not move the position the plain reads use.
   EXPECT_EQ(readAll(file), "abcdEFGH");
   closeFile(file);

@@ -55,6 +55,7 @@ FileStatus statusOf(const struct stat& info) {
   status.device = static_cast<std::uint64_t>(info.st_dev);
   status.identity = static_cast<std::uint64_t>(info.st_ino);
   status.permissions = static_cast<std::uint32_t>(info.st_mode & 07777);
+  status.modified = static_cast<std::int64_t>(info.st_mtime);
   return status;
 }
 

@@ -15,6 +15,9 @@ namespace orvanel::platform {
 
 namespace {
 
+constexpr std::uint64_t kTicksPerSecond = 10000000;
+constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600;
+
 // No single call of the system moves more than this.
 constexpr std::size_t kLargestTransfer = 1u << 30;
 
@@ -63,6 +66,11 @@ SystemError statusOfHandle(HANDLE handle, FileStatus& status) {
                                           info.nFileSizeLow);
   status.device = info.dwVolumeSerialNumber;
   status.identity = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  // 100-nanosecond steps since 1601-01-01 UTC.
+  const std::uint64_t ticks =
+      (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+      info.ftLastWriteTime.dwLowDateTime;
+  status.modified = static_cast<std::int64_t>(ticks / kTicksPerSecond) - kSecondsFrom1601To1970;
   return {};
 }
 
