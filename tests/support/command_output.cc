@@ -46,8 +46,9 @@ std::wstring quoted(const std::string& argument) {
 void drain(HANDLE pipe, std::string& sink) {
   char buffer[65536];
   DWORD got = 0;
-  while (::ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0)
+  while (::ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) {
     sink.append(buffer, got);
+  }
   ::CloseHandle(pipe);
 }
 
@@ -120,7 +121,8 @@ std::string findOnPath(const std::string& name) {
     if (end == std::string::npos) end = list.size();
     std::string dir = list.substr(start, end - start);
     for (const char* suffix : {"", ".exe"}) {
-      std::string candidate = dir + "\\" + name + suffix;
+      std::string candidate = dir;
+      candidate.append("\\").append(name).append(suffix);
       std::error_code error;
       if (!dir.empty() && std::filesystem::is_regular_file(candidate, error)) return candidate;
     }

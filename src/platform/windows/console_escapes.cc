@@ -102,12 +102,14 @@ void carryOut(HANDLE output, char final, std::string_view text) {
     }
     case 'J': {
       COORD top{0, window.Top};
-      DWORD all = static_cast<DWORD>(width * (window.Bottom - window.Top + 1));
+      const int rows = window.Bottom - window.Top + 1;
+      const DWORD all = static_cast<DWORD>(width) * static_cast<DWORD>(rows);
       if (values[0] == 2) {
         blank(output, top, all);
       } else if (values[0] == 0) {
         const COORD at = info.dwCursorPosition;
-        DWORD before = static_cast<DWORD>((at.Y - window.Top) * width + at.X);
+        const int cellsBefore = (at.Y - window.Top) * width + at.X;
+        const DWORD before = static_cast<DWORD>(cellsBefore);
         if (before < all) blank(output, at, all - before);
       }
       break;

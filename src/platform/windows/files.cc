@@ -28,8 +28,9 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // Beside the run's work files; opened by nobody else, gone when released.
 constexpr wchar_t kLockName[] = L"ORVANEL.LCK";
 
+// File keeps the handle as a number, so that no header holds a system type.
 HANDLE handleOf(const File& file) {
-  return reinterpret_cast<HANDLE>(file.handle);
+  return reinterpret_cast<HANDLE>(file.handle);  // NOLINT(performance-no-int-to-ptr)
 }
 
 File fileOf(HANDLE handle) {
@@ -370,8 +371,9 @@ SystemError lockDirectory(const std::string& directory, File& lock) {
       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     DWORD code = ::GetLastError();
-    if (code == ERROR_SHARING_VIOLATION)
+    if (code == ERROR_SHARING_VIOLATION) {
       return SystemError{ErrorKind::kLocked, static_cast<int>(code)};
+    }
     return errorFromWindows(code);
   }
   lock = fileOf(handle);

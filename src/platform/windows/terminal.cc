@@ -31,8 +31,9 @@ HANDLE gKeyInput = INVALID_HANDLE_VALUE;
 DWORD gSavedInputMode = 0;
 std::atomic<bool> gKeysSaved{false};
 
+// File keeps the handle as a number, so that no header holds a system type.
 HANDLE handleOf(const File& file) {
-  return reinterpret_cast<HANDLE>(file.handle);
+  return reinterpret_cast<HANDLE>(file.handle);  // NOLINT(performance-no-int-to-ptr)
 }
 
 File standardFile(DWORD which) {
