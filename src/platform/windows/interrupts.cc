@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "platform/windows/console_events.h"
 #include "platform/windows/console_restore.h"
 
 namespace orvanel::platform {
@@ -18,19 +19,9 @@ constexpr DWORD kCloseGraceMilliseconds = 10000;
 std::atomic<int> gPendingSignal{0};
 std::atomic<bool> gLiveTerminal{false};
 
-int signalFor(DWORD event) {
-  switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      return kSigInt;
-    default:  // the console closed, the user logged off, the system shuts down
-      return kSigHup;
-  }
-}
-
 // Runs on a thread of its own that the system starts for each event.
 BOOL WINAPI onConsoleEvent(DWORD event) {
-  int signal = signalFor(event);
+  int signal = signalForConsoleEvent(event);
   int expected = 0;
   if (!gPendingSignal.compare_exchange_strong(expected, signal)) {
     if (gLiveTerminal) {
@@ -48,6 +39,16 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 }
 
 }  // namespace
+
+int signalForConsoleEvent(unsigned long event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      return kSigInt;
+    default:  // the console closed, the user logged off, the system shuts down
+      return kSigHup;
+  }
+}
 
 void installInterruptHandlers(bool liveTerminal) {
   gLiveTerminal = liveTerminal;
