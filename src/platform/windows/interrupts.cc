@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "platform/windows/console_escapes.h"
 #include "platform/windows/console_events.h"
 #include "platform/windows/console_restore.h"
 
@@ -24,13 +25,17 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
   int signal = signalForConsoleEvent(event);
   int expected = 0;
   if (!gPendingSignal.compare_exchange_strong(expected, signal)) {
-    if (gLiveTerminal) {
+    // A console whose escapes are translated gets its colours back from
+    // restoreConsoleNow; the run's thread may be inside the translation.
+    HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (gLiveTerminal && !isTranslated(output)) {
       static const char kReset[] = "\x1b[0m\r\n";
       DWORD put = 0;
-      ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), kReset, sizeof kReset - 1, &put, nullptr);
+      ::WriteFile(output, kReset, sizeof kReset - 1, &put, nullptr);
     }
     restoreConsoleNow();
-    ::ExitProcess(static_cast<UINT>(128 + signal));
+    // At once, as _exit: the run's thread may hold any lock of the runtime.
+    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(128 + signal));
   }
   // Returning from a close event ends the process at once: wait here while
   // the run ends itself, which ends this thread too.
