@@ -21,8 +21,8 @@ constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600;
 // No single call of the system moves more than this.
 constexpr std::size_t kLargestTransfer = 1u << 30;
 
-// Only the board's own programs go on reading, writing, renaming or deleting
-// a file orvanel holds, as they could on POSIX.
+// Other programs (the board's) may go on reading, writing, renaming or
+// deleting a file orvanel holds, as on POSIX.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Beside the run's work files; opened by nobody else, gone when released.

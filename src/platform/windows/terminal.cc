@@ -149,7 +149,7 @@ SystemError readKey(const File& input, char& key) {
     wchar_t unit = event.uChar.UnicodeChar;
     if (unit == 0) continue;  // a key without a character
     char byte = cp437ByteOf(unit);
-    key = byte != 0 || unit == 0 ? byte : '?';
+    key = byte != 0 ? byte : '?';
     return {};
   }
 }
