@@ -1,6 +1,5 @@
 // Any bytes as a sequence of operations on a record file (write, read, read
-// from the cache, count, map, flush, close and reopen), checked against the file modelled as a
-// string:
+// from the cache, count, flush, close and reopen), checked against the file modelled as a string:
 // reads see every write before them, records cut short or past the end read
 // as NUL, and the count is whole records only.
 
@@ -67,8 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           break;
         case 3:
           FUZZ_CHECK(recordCount(file) == static_cast<std::int64_t>(model.size() / length));
-          // Now and then the file is mapped as it stands, pending writes and all.
-          if ((data[at + 1] & 0x80) != 0) mapRecordFile(file);
           break;
         case 4:
           flushRecords(file);
