@@ -85,6 +85,31 @@ TEST(SortKeys, ManyLinesOfFewBytesKeepTheOrderOfLineBefore) {
   }
 }
 
+// Bytes are folded eight at a time: every byte value, at every place of a
+// step, must fold and order as lineBefore has it ('@', '`', '{', 0x7F and
+// the letters with the high bit set are its neighbours).
+TEST(SortKeys, EveryByteValueAtEveryPlaceOfAStep) {
+  std::vector<std::string> lines;
+  for (std::size_t place = 0; place < 31; ++place) {
+    for (int value = 0; value < 256; ++value) {
+      std::string line(31, 'm');
+      line[place] = static_cast<char>(value);
+      lines.push_back(line);
+      // The same line with the letter before it in the other case.
+      if (place > 0) {
+        line[place - 1] = 'M';
+        lines.push_back(line);
+      }
+    }
+  }
+  std::vector<std::string> expected = lines;
+  std::sort(expected.begin(), expected.end(),
+            [](const std::string& a, const std::string& b) { return lineBefore(a, b); });
+  std::reverse(lines.begin(), lines.end());
+  sortLines(lines);
+  EXPECT_EQ(lines, expected);
+}
+
 TEST(SortKeys, SortLineViewsSortsLinesHeldElsewhere) {
   const std::string text = "ABC-bABC-aabc-Aabd";
   std::vector<std::string_view> views = {

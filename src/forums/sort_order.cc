@@ -1,8 +1,10 @@
 #include "forums/sort_order.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "common/text.h"
@@ -35,6 +37,20 @@ namespace {
 // The first eight bytes from `from` on, folded, as one number that orders
 // the way the bytes do; bytes past the end count as 0.
 std::uint64_t packedFolded(std::string_view text, std::size_t from) {
+  if (from + 8 <= text.size()) {
+    // All eight at once: a byte of 'a' to 'z' is found by two sums of its
+    // low seven bits that set or leave its high bit, and loses 0x20.
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + from, sizeof word);
+    const std::uint64_t low = word & ~kHighs;
+    const std::uint64_t fromA = low + 0x1F1F1F1F1F1F1F1FULL;  // high bit set from 'a' on
+    const std::uint64_t pastZ = low + 0x0505050505050505ULL;  // high bit set past 'z'
+    const std::uint64_t letters = fromA & ~pastZ & ~word & kHighs;
+    word -= letters >> 2;
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
+  }
   std::uint64_t value = 0;
   for (std::size_t i = from; i < from + 8; ++i) {
     value = value << 8 | (i < text.size() ? static_cast<unsigned char>(upperAscii(text[i])) : 0u);
@@ -87,7 +103,16 @@ void sortLineViews(std::vector<std::string_view>& lines) {
   const auto before = [&](const SortKey& a, const SortKey& b) {
     if (a.first != b.first) return a.first < b.first;
     if (a.second != b.second) return a.second < b.second;
-    return lineBefore(lines[a.line], lines[b.line]);
+    // The bytes after the sixteenth, eight at a time while both lines have
+    // them, then lineBefore.
+    const std::string_view x = lines[a.line];
+    const std::string_view y = lines[b.line];
+    for (std::size_t from = 16; from + 8 <= x.size() && from + 8 <= y.size(); from += 8) {
+      const std::uint64_t p = packedFolded(x, from);
+      const std::uint64_t q = packedFolded(y, from);
+      if (p != q) return p < q;
+    }
+    return lineBefore(x, y);
   };
   for (auto group = keys.begin(); group != keys.end();) {
     auto end = std::find_if(group + 1, keys.end(), [&](const SortKey& key) {
