@@ -13,27 +13,6 @@ namespace orvanel {
 
 namespace {
 
-int compareBytes(std::string_view a, std::string_view b, bool foldCase) {
-  std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    unsigned char x = static_cast<unsigned char>(foldCase ? upperAscii(a[i]) : a[i]);
-    unsigned char y = static_cast<unsigned char>(foldCase ? upperAscii(b[i]) : b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-}  // namespace
-
-bool lineBefore(std::string_view a, std::string_view b) {
-  int folded = compareBytes(a, b, true);
-  if (folded != 0) return folded < 0;
-  return compareBytes(a, b, false) < 0;
-}
-
-namespace {
-
 // The first eight bytes from `from` on, folded, as one number that orders
 // the way the bytes do; bytes past the end count as 0.
 std::uint64_t packedFolded(std::string_view text, std::size_t from) {
@@ -57,6 +36,30 @@ std::uint64_t packedFolded(std::string_view text, std::size_t from) {
   }
   return value;
 }
+
+}  // namespace
+
+bool lineBefore(std::string_view a, std::string_view b) {
+  // Folded, eight bytes at a time while both lines have them, then the rest
+  // byte by byte; a shorter line comes before its longer continuations.
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (; i + 8 <= common; i += 8) {
+    const std::uint64_t x = packedFolded(a, i);
+    const std::uint64_t y = packedFolded(b, i);
+    if (x != y) return x < y;
+  }
+  for (; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(upperAscii(a[i]));
+    const auto y = static_cast<unsigned char>(upperAscii(b[i]));
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  // Equal when folded: the raw bytes decide.
+  return a < b;
+}
+
+namespace {
 
 struct SortKey {
   std::uint64_t first;   // folded bytes 0 to 7

@@ -39,8 +39,9 @@ std::vector<char> readForumTable(RecordFile& file, std::int64_t count) {
 
 // Adds one forum to the row being assembled; a row of four is written at
 // once and counted.
-void addEntry(Run& run, PageState& page, const ForumRecord& record, std::string_view heading) {
-  appendForumEntry(page.rowText, run.settings, record);
+void addEntry(Run& run, PageState& page, const EntryLayout& layout, const ForumRecord& record,
+              std::string_view heading) {
+  appendEntry(page.rowText, layout, record);
   ++page.rowEntries;
   if (page.rowEntries < static_cast<int>(kRowWidth)) {
     page.rowText += ' ';
@@ -81,6 +82,7 @@ void writeListing(Run& run) {
   const NetworkForums forums =
       networkForums(run.networks, table.data(), table.size() / kForumRecordLength);
 
+  const EntryLayout layout = entryLayout(run.settings);
   const std::size_t networkCount = run.networks.size();
   PageState page;
   ForumRecord record{};
@@ -100,7 +102,7 @@ void writeListing(Run& run) {
     for (const std::uint32_t r : forumsOf(forums, n - 1)) {
       countDownTo(console, recordsLeft, shown, forumCount - r);
       std::memcpy(record.data(), table.data() + (r - 1) * kForumRecordLength, record.size());
-      addEntry(run, page, record, heading);
+      addEntry(run, page, layout, record, heading);
     }
     if (forumCount > 0) countDownTo(console, recordsLeft, shown, 0);
     if (page.rowEntries != 0) {
