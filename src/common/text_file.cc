@@ -217,7 +217,8 @@ TextWriter adoptTextWriter(int fd, const std::string& path, Address address) {
 
 void writeLine(TextWriter& writer, std::string_view text) {
   writer.buffer.append(text);
-  writer.buffer.append("\r\n", 2);
+  writer.buffer.push_back('\r');
+  writer.buffer.push_back('\n');
   if (writer.buffer.size() >= kWriteBlock) flushWriter(writer);
 }
 

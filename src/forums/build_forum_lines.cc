@@ -1,6 +1,8 @@
 #include "forums/build_forum_lines.h"
 
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "config/settings.h"
@@ -12,11 +14,15 @@ namespace orvanel {
 
 namespace {
 
+// The name's first bytes all blanks: read as two words that overlap.
 bool isBlankName(const NameRecord& name) {
-  for (std::size_t i = 0; i < kConferenceNameLength; ++i) {
-    if (name[i] != ' ') return false;
-  }
-  return true;
+  static_assert(kConferenceNameLength > 8 && kConferenceNameLength <= 16);
+  constexpr std::uint64_t kBlanks = 0x0101010101010101ULL * ' ';
+  std::uint64_t first;
+  std::uint64_t last;
+  std::memcpy(&first, name.data(), sizeof first);
+  std::memcpy(&last, name.data() + kConferenceNameLength - sizeof last, sizeof last);
+  return first == kBlanks && last == kBlanks;
 }
 
 }  // namespace
@@ -41,9 +47,12 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
     const RangeEntry* range = findRange(run.ranges, index, i);
     if (range == nullptr) continue;
     ++run.forumCount;
+    char digits[20];
+    const std::to_chars_result number = std::to_chars(digits, digits + sizeof digits, i);
     line.clear();
     appendForumLine(line, range->networkId, std::string_view(name.data(), name.size()),
-                    range->typeLetter, std::to_string(i));
+                    range->typeLetter,
+                    std::string_view(digits, static_cast<std::size_t>(number.ptr - digits)));
     writeLine(run.forumLines, line);
   }
   closeWriter(run.forumLines);
