@@ -13,22 +13,30 @@ namespace orvanel {
 
 namespace {
 
+// Eight bytes folded at once: a byte of 'a' to 'z' is found by two sums of
+// its low seven bits that set or leave its high bit, and loses 0x20. The
+// result orders the way the bytes do.
+std::uint64_t foldedWordAt(const char* bytes) {
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  const std::uint64_t low = word & ~kHighs;
+  const std::uint64_t fromA = low + 0x1F1F1F1F1F1F1F1FULL;  // high bit set from 'a' on
+  const std::uint64_t pastZ = low + 0x0505050505050505ULL;  // high bit set past 'z'
+  const std::uint64_t letters = fromA & ~pastZ & ~word & kHighs;
+  word -= letters >> 2;
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
 // The first eight bytes from `from` on, folded, as one number that orders
 // the way the bytes do; bytes past the end count as 0.
 std::uint64_t packedFolded(std::string_view text, std::size_t from) {
-  if (from + 8 <= text.size()) {
-    // All eight at once: a byte of 'a' to 'z' is found by two sums of its
-    // low seven bits that set or leave its high bit, and loses 0x20.
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + from, sizeof word);
-    const std::uint64_t low = word & ~kHighs;
-    const std::uint64_t fromA = low + 0x1F1F1F1F1F1F1F1FULL;  // high bit set from 'a' on
-    const std::uint64_t pastZ = low + 0x0505050505050505ULL;  // high bit set past 'z'
-    const std::uint64_t letters = fromA & ~pastZ & ~word & kHighs;
-    word -= letters >> 2;
-    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-    return word;
+  if (from + 8 <= text.size()) return foldedWordAt(text.data() + from);
+  if (from >= text.size()) return 0;
+  if (text.size() >= 8) {
+    // The last eight bytes, the ones before `from` shifted out.
+    return foldedWordAt(text.data() + text.size() - 8) << (8 * (from + 8 - text.size()));
   }
   std::uint64_t value = 0;
   for (std::size_t i = from; i < from + 8; ++i) {
@@ -106,11 +114,12 @@ void sortLineViews(std::vector<std::string_view>& lines) {
   const auto before = [&](const SortKey& a, const SortKey& b) {
     if (a.first != b.first) return a.first < b.first;
     if (a.second != b.second) return a.second < b.second;
-    // The bytes after the sixteenth, eight at a time while both lines have
-    // them, then lineBefore.
+    // The bytes after the sixteenth, eight at a time, then lineBefore for
+    // lines that are the same when folded.
     const std::string_view x = lines[a.line];
     const std::string_view y = lines[b.line];
-    for (std::size_t from = 16; from + 8 <= x.size() && from + 8 <= y.size(); from += 8) {
+    const std::size_t longer = std::max(x.size(), y.size());
+    for (std::size_t from = 16; from < longer; from += 8) {
       const std::uint64_t p = packedFolded(x, from);
       const std::uint64_t q = packedFolded(y, from);
       if (p != q) return p < q;
