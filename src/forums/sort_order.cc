@@ -16,7 +16,7 @@ namespace {
 // Eight bytes folded at once: a byte of 'a' to 'z' is found by two sums of
 // its low seven bits that set or leave its high bit, and loses 0x20. The
 // result orders the way the bytes do.
-std::uint64_t foldedWordAt(const char* bytes) {
+inline std::uint64_t foldedWordAt(const char* bytes) {
   constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
   std::uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
@@ -31,8 +31,15 @@ std::uint64_t foldedWordAt(const char* bytes) {
 
 // The first eight bytes from `from` on, folded, as one number that orders
 // the way the bytes do; bytes past the end count as 0.
-std::uint64_t packedFolded(std::string_view text, std::size_t from) {
+std::uint64_t packedFoldedTail(std::string_view text, std::size_t from);
+
+inline std::uint64_t packedFolded(std::string_view text, std::size_t from) {
   if (from + 8 <= text.size()) return foldedWordAt(text.data() + from);
+  return packedFoldedTail(text, from);
+}
+
+// packedFolded where fewer than eight bytes are left.
+std::uint64_t packedFoldedTail(std::string_view text, std::size_t from) {
   if (from >= text.size()) return 0;
   if (text.size() >= 8) {
     // The last eight bytes, the ones before `from` shifted out.

@@ -25,13 +25,13 @@ constexpr std::size_t kRowWidth = 4;
 // a record the file no longer holds reads as NUL, and a failed read ends the
 // run with the fatal error report.
 std::vector<char> readForumTable(RecordFile& file, std::int64_t count) {
-  std::vector<char> table(static_cast<std::size_t>(count) * kForumRecordLength);
+  std::vector<char> table;
+  table.reserve(static_cast<std::size_t>(count) * kForumRecordLength);
   for (std::int64_t r = 1; r <= count;) {
     std::int64_t cached = 0;
     const char* stored = cachedRecords(file, r, cached);
     const std::int64_t take = std::min(cached, count - r + 1);
-    std::memcpy(table.data() + static_cast<std::size_t>(r - 1) * kForumRecordLength, stored,
-                static_cast<std::size_t>(take) * kForumRecordLength);
+    table.insert(table.end(), stored, stored + static_cast<std::size_t>(take) * kForumRecordLength);
     r += take;
   }
   return table;
