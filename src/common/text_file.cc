@@ -217,8 +217,7 @@ TextWriter adoptTextWriter(int fd, const std::string& path, Address address) {
 
 void writeLine(TextWriter& writer, std::string_view text) {
   writer.buffer.append(text);
-  writer.buffer.push_back('\r');
-  writer.buffer.push_back('\n');
+  writer.buffer.append("\r\n", 2);
   if (writer.buffer.size() >= kWriteBlock) flushWriter(writer);
 }
 

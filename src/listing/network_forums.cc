@@ -1,6 +1,5 @@
 #include "listing/network_forums.h"
 
-#include <array>
 #include <cstring>
 
 #include "forums/work_records.h"
@@ -28,21 +27,26 @@ std::uint32_t idKeyAt(const char* record) {
          static_cast<std::uint32_t>(bytes[2]) << 16;
 }
 
-// The distinct ids of the network table, open addressing: at most 99 ids in
-// 256 slots, so a look-up rarely goes past its first slot.
+// The distinct ids of the network table, open addressing in at least twice
+// as many slots as there are networks, so a look-up rarely goes past its
+// first slot.
 struct IdSlots {
-  static constexpr std::size_t kSlots = 256;
-  std::array<std::uint32_t, kSlots> key{};
-  std::array<std::uint32_t, kSlots> list{};
+  std::vector<std::uint32_t> key;
+  std::vector<std::uint32_t> list;
+  int shift = 0;  // the slot of a key is the top bits of its hash
 
-  IdSlots() { key.fill(kNoKey); }
-
-  static std::size_t home(std::uint32_t k) { return (k * 2654435761U) >> 24; }
+  explicit IdSlots(std::size_t networks) {
+    int bits = 8;
+    while ((std::size_t{1} << bits) < 2 * networks) ++bits;
+    key.assign(std::size_t{1} << bits, kNoKey);
+    list.assign(key.size(), 0);
+    shift = 32 - bits;
+  }
 
   // The slot holding k, or the empty slot where it would go.
   std::size_t find(std::uint32_t k) const {
-    std::size_t s = home(k);
-    while (key[s] != k && key[s] != kNoKey) s = (s + 1) % kSlots;
+    std::size_t s = (k * 2654435761U) >> shift;
+    while (key[s] != k && key[s] != kNoKey) s = (s + 1) & (key.size() - 1);
     return s;
   }
 };
@@ -51,7 +55,7 @@ struct IdSlots {
 
 NetworkForums networkForums(const NetworkTable& networks, const char* table, std::size_t count) {
   NetworkForums forums;
-  IdSlots slots;
+  IdSlots slots(networks.size());
   std::size_t lists = 0;
   forums.listOf.reserve(networks.size());
   for (const NetworkEntry& network : networks) {
@@ -68,17 +72,18 @@ NetworkForums networkForums(const NetworkTable& networks, const char* table, std
     forums.listOf.push_back(slots.list[s]);
   }
 
-  // One pass notes each record's list and counts the lists' lengths; the
+  // One pass notes each record's list (16 bits hold the number of any list
+  // of a table of at most 99 networks) and counts the lists' lengths; the
   // lists are then laid out one after another and filled in table order.
-  constexpr std::uint32_t kNone = ~std::uint32_t{0};
-  std::vector<std::uint32_t> listOfRecord(count, kNone);
+  constexpr std::uint16_t kNone = 0xFFFF;
+  std::vector<std::uint16_t> listOfRecord(count, kNone);
   std::vector<std::size_t> length(lists + 1, 0);
   if (lists > 0) {
     const char* record = table;
     for (std::size_t r = 0; r < count; ++r, record += kForumRecordLength) {
       const std::size_t s = slots.find(idKeyAt(record));
       if (slots.key[s] == kNoKey) continue;
-      listOfRecord[r] = slots.list[s];
+      listOfRecord[r] = static_cast<std::uint16_t>(slots.list[s]);
       ++length[slots.list[s]];
     }
   }
@@ -89,8 +94,9 @@ NetworkForums networkForums(const NetworkTable& networks, const char* table, std
   forums.numbers.resize(forums.listStart[lists]);
   std::vector<std::size_t> next(forums.listStart.begin(), forums.listStart.end() - 1);
   for (std::size_t r = 0; r < count; ++r) {
-    if (listOfRecord[r] != kNone)
+    if (listOfRecord[r] != kNone) {
       forums.numbers[next[listOfRecord[r]]++] = static_cast<std::uint32_t>(r + 1);
+    }
   }
   return forums;
 }
