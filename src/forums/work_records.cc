@@ -1,6 +1,5 @@
 #include "forums/work_records.h"
 
-#include <cstdint>
 #include <cstring>
 
 #include "common/text.h"
@@ -27,37 +26,23 @@ void copyColumns(ForumRecord& record, std::size_t to, std::string_view line, std
   }
 }
 
-// The eight bytes of word with each NUL, LF, CR and Ctrl-Z turned into a
-// blank, all at once. A NUL would show as nothing; the other three would end
-// or cut a line of the text work files the name is copied into. A byte is
-// found by making it zero, and a zero byte is one whose low seven bits and
-// high bit both stay clear.
-std::uint64_t blanked(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7FULL;
-  const auto zeroBytes = [](std::uint64_t v) { return ~(((v & kLows) + kLows) | v) & ~kLows; };
-  const std::uint64_t found = zeroBytes(word) | zeroBytes(word ^ (kOnes * '\n')) |
-                              zeroBytes(word ^ (kOnes * '\r')) | zeroBytes(word ^ (kOnes * '\x1a'));
-  const std::uint64_t bytes = (found >> 7) * 0xFF;
-  return (word & ~bytes) | (kOnes * ' ' & bytes);
-}
-
 }  // namespace
 
 NameRecord makeNameRecord(const ConferenceRecord& record) {
-  static_assert(kConferenceNameLength > 8 && kConferenceNameLength <= 16);
+  // Sixteen bytes at once, the name and the two after it: each NUL, LF, CR
+  // and Ctrl-Z becomes a blank. A NUL would show as nothing; the other three
+  // would end or cut a line of the text work files the name is copied into.
+  using Bytes = signed char __attribute__((vector_size(16)));
+  static_assert(kConferenceNameLength <= sizeof(Bytes) && sizeof(Bytes) <= kConferenceRecordLength);
+  Bytes bytes;
+  std::memcpy(&bytes, record.data(), sizeof bytes);
+  const Bytes none{};
+  const Bytes found =
+      (bytes == none) | (bytes == none + '\n') | (bytes == none + '\r') | (bytes == none + '\x1a');
+  bytes = (bytes & ~found) | ((none + ' ') & found);
   NameRecord name;
-  name.fill(' ');
-  // Bytes 0 to 7 and the last eight of the name, which overlap.
-  constexpr std::size_t kSecond = kConferenceNameLength - 8;
-  std::uint64_t first;
-  std::uint64_t second;
-  std::memcpy(&first, record.data(), 8);
-  std::memcpy(&second, record.data() + kSecond, 8);
-  first = blanked(first);
-  second = blanked(second);
-  std::memcpy(name.data(), &first, 8);
-  std::memcpy(name.data() + kSecond, &second, 8);
+  std::memcpy(name.data(), &bytes, kConferenceNameLength);
+  std::memset(name.data() + kConferenceNameLength, ' ', name.size() - kConferenceNameLength);
   return name;
 }
 
