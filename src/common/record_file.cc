@@ -140,6 +140,23 @@ void fillRecordCache(RecordFile& file, std::int64_t k) {
   std::memset(file.cache.data() + got, 0, kept - got);
 }
 
+void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char* out) {
+  flushRecords(file);
+  const std::size_t size = static_cast<std::size_t>(count) * file.length;
+  const off_t offset = static_cast<off_t>(first - 1) * static_cast<off_t>(file.length);
+  std::size_t got = 0;
+  while (got < size) {
+    ssize_t n = ::pread(file.fd, out + got, size - got, offset + static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failSystem(errno, file.path, file.address + fileop::kRead);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  std::memset(out + got, 0, size - got);
+}
+
 void writeRecord(RecordFile& file, std::int64_t k, const char* data) {
   if (file.cacheCount > 0 && k >= file.cacheFirst && k < file.cacheFirst + file.cacheCount) {
     file.cacheCount = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "common/file_names.h"
 #include "common/record_file.h"
@@ -20,22 +20,6 @@ namespace {
 
 constexpr Address kForumTable{phase::kListing, 0x20};
 constexpr std::size_t kRowWidth = 4;
-
-// The first count records of the forum table, read once with ordinary reads:
-// a record the file no longer holds reads as NUL, and a failed read ends the
-// run with the fatal error report.
-std::vector<char> readForumTable(RecordFile& file, std::int64_t count) {
-  std::vector<char> table;
-  table.reserve(static_cast<std::size_t>(count) * kForumRecordLength);
-  for (std::int64_t r = 1; r <= count;) {
-    std::int64_t cached = 0;
-    const char* stored = cachedRecords(file, r, cached);
-    const std::int64_t take = std::min(cached, count - r + 1);
-    table.insert(table.end(), stored, stored + static_cast<std::size_t>(take) * kForumRecordLength);
-    r += take;
-  }
-  return table;
-}
 
 // Adds one forum to the row being assembled; a row of four is written at
 // once and counted.
@@ -78,9 +62,14 @@ void writeListing(Run& run) {
   run.forumTable = openRecordFile(resolveFileName("THOLD"), kForumRecordLength,
                                   RecordAccess::kReadOnly, kForumTable);
   const std::int64_t forumCount = run.forumCount;
-  const std::vector<char> table = readForumTable(run.forumTable, forumCount);
-  const NetworkForums forums =
-      networkForums(run.networks, table.data(), table.size() / kForumRecordLength);
+  // The table is read once with ordinary reads: a record the file no longer
+  // holds reads as NUL, and a failed read ends the run with the fatal error
+  // report.
+  const std::size_t tableCount = static_cast<std::size_t>(forumCount);
+  const std::unique_ptr<char[]> table =
+      std::make_unique_for_overwrite<char[]>(tableCount * kForumRecordLength);
+  readRecords(run.forumTable, 1, forumCount, table.get());
+  const NetworkForums forums = networkForums(run.networks, table.get(), tableCount);
 
   const EntryLayout layout = entryLayout(run.settings);
   const std::size_t networkCount = run.networks.size();
@@ -101,7 +90,7 @@ void writeListing(Run& run) {
     if (forumCount > 0) countDownTo(console, recordsLeft, shown, forumCount - 1);
     for (const std::uint32_t r : forumsOf(forums, n - 1)) {
       countDownTo(console, recordsLeft, shown, forumCount - r);
-      std::memcpy(record.data(), table.data() + (r - 1) * kForumRecordLength, record.size());
+      std::memcpy(record.data(), table.get() + (r - 1) * kForumRecordLength, record.size());
       addEntry(run, page, layout, record, heading);
     }
     if (forumCount > 0) countDownTo(console, recordsLeft, shown, 0);
