@@ -46,26 +46,15 @@ NameRecord makeNameRecord(const ConferenceRecord& record) {
   return name;
 }
 
-void appendForumLine(std::string& out, std::string_view networkId, std::string_view name,
-                     char typeLetter, std::string_view numberText) {
-  if (networkId.size() == 3 && name.size() >= kNameFieldWidth &&
-      numberText.size() <= kNumberWidth) {
-    // The usual line, 31 columns, made in place with copies of fixed sizes.
-    char line[kLeadingWidth + kNumberWidth];
-    std::memset(line, ' ', sizeof line);
-    std::memcpy(line, networkId.data(), 3);
-    line[3] = '-';
-    std::memcpy(line + 4, name.data(), kNameFieldWidth);
-    line[kLineTypeOffset] = typeLetter == 'P' ? ' ' : typeLetter;
-    char* number = line + sizeof line - numberText.size();
-    for (std::size_t i = 0; i < numberText.size(); ++i) number[i] = numberText[i];
-    out.append(line, sizeof line);
-    return;
-  }
+namespace {
+
+// appendForumLine for ids of any length and names and numbers of any length.
+[[gnu::noinline]] void appendAnyForumLine(std::string& out, std::string_view networkId,
+                                          std::string_view name, char typeLetter,
+                                          std::string_view numberText) {
   std::string_view shownName = name.substr(0, kNameFieldWidth);
   std::size_t numberPad = numberText.size() < kNumberWidth ? kNumberWidth - numberText.size() : 0;
-  // Room made once, blanks and all, then the fields copied in: a line is
-  // made for every forum.
+  // Room made once, blanks and all, then the fields copied in.
   std::size_t at = out.size();
   out.append(networkId.size() + 1 + kNameFieldWidth + 3 + numberPad + numberText.size(), ' ');
   char* to = out.data() + at;
@@ -77,6 +66,27 @@ void appendForumLine(std::string& out, std::string_view networkId, std::string_v
   *to++ = typeLetter == 'P' ? ' ' : typeLetter;
   to += 1 + numberPad;
   std::memcpy(to, numberText.data(), numberText.size());
+}
+
+}  // namespace
+
+void appendForumLine(std::string& out, std::string_view networkId, std::string_view name,
+                     char typeLetter, std::string_view numberText) {
+  if (networkId.size() != 3 || name.size() < kNameFieldWidth || numberText.size() > kNumberWidth) {
+    appendAnyForumLine(out, networkId, name, typeLetter, numberText);
+    return;
+  }
+  // The usual line, 31 columns, made in place with copies of fixed sizes: a
+  // line is made for every forum.
+  char line[kLeadingWidth + kNumberWidth];
+  std::memset(line, ' ', sizeof line);
+  std::memcpy(line, networkId.data(), 3);
+  line[3] = '-';
+  std::memcpy(line + 4, name.data(), kNameFieldWidth);
+  line[kLineTypeOffset] = typeLetter == 'P' ? ' ' : typeLetter;
+  char* number = line + sizeof line - numberText.size();
+  for (std::size_t i = 0; i < numberText.size(); ++i) number[i] = numberText[i];
+  out.append(line, sizeof line);
 }
 
 std::string formatForumLine(std::string_view networkId, std::string_view name, char typeLetter,
