@@ -102,6 +102,7 @@ void writeListing(Run& run) {
     }
     finishNetwork(run, page, n);
   }
+  finishDisplayFile(run);
 }
 
 }  // namespace orvanel
