@@ -40,8 +40,9 @@ RangeIndex rangeIndex(const RangeTable& ranges, std::int32_t limit) {
   std::iota(next.begin(), next.end(), 0);
   auto firstFree = [&next](std::int32_t n) {
     std::int32_t root = n;
-    while (next[static_cast<std::size_t>(root)] != root)
+    while (next[static_cast<std::size_t>(root)] != root) {
       root = next[static_cast<std::size_t>(root)];
+    }
     while (next[static_cast<std::size_t>(n)] != root) {
       n = std::exchange(next[static_cast<std::size_t>(n)], root);
     }

@@ -161,9 +161,14 @@ TEST(WorkRecordsFastPaths, ForumLinesAndRecordsOfFieldsOfAnyLength) {
     const char type = "PRSx"[next(4)];
     std::string name20 = name.substr(0, 20);
     name20.resize(20, ' ');
-    const std::string expected = id + "-" + name20 + " " + (type == 'P' ? ' ' : type) + " " +
-                                 std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') +
-                                 number;
+    std::string expected = id;
+    expected += '-';
+    expected += name20;
+    expected += ' ';
+    expected += type == 'P' ? ' ' : type;
+    expected += ' ';
+    expected.append(number.size() < 4 ? 4 - number.size() : 0, ' ');
+    expected += number;
     std::string line = "kept";
     appendForumLine(line, id, name, type, number);
     ASSERT_EQ(line, "kept" + expected) << n;
