@@ -1,5 +1,6 @@
 #include "forums/build_forum_lines.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -34,7 +35,9 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
   CursorPosition progress = beginProgress(run.console, "Creating Forum Records        : ");
   bool limitReached = false;
   NameRecord name;
-  const RangeIndex index = rangeIndex(run.ranges, static_cast<std::int32_t>(kForumLimit));
+  // Numbered for the conferences this phase considers.
+  const RangeIndex index =
+      rangeIndex(run.ranges, static_cast<std::int32_t>(std::min(nameCount, kForumLimit)));
   std::string line;  // one text for every forum line
   for (std::int64_t i = 1; i <= nameCount; ++i) {
     if (i > kForumLimit) {
