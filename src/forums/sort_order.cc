@@ -1,10 +1,12 @@
 #include "forums/sort_order.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "common/text.h"
@@ -82,47 +84,54 @@ struct SortKey {
   std::size_t line;
 };
 
-// Folded bytes of the key by which the keys are first put into groups.
-constexpr int kGroupBytes = 2;
-constexpr std::uint64_t kGroupMask = ~std::uint64_t{0} << (64 - 8 * kGroupBytes);
+// The first bytes of the key by which the lines are put in order without a
+// comparison; lines equal in them are then compared.
+constexpr int kRadixBytes = 5;
+constexpr std::uint64_t kRadixMask = ~std::uint64_t{0} << (64 - 8 * kRadixBytes);
 
-// Puts the keys in order of their first kGroupBytes folded bytes, keys equal
-// in them staying as they were: a radix sort, a byte at a time from the
-// last, passing over a byte that all keys share.
-void groupKeys(std::vector<SortKey>& keys) {
-  const std::size_t count = keys.size();
-  std::vector<SortKey> moved(count);
-  for (int d = kGroupBytes - 1; d >= 0; --d) {
-    const int shift = 56 - 8 * d;
-    std::size_t next[256] = {};
-    for (const SortKey& key : keys) ++next[(key.first >> shift) & 0xFF];
-    if (std::find(next, next + 256, count) != next + 256) continue;
-    std::size_t start = 0;
-    for (std::size_t& bucket : next) start += std::exchange(bucket, start);
-    for (const SortKey& key : keys) moved[next[(key.first >> shift) & 0xFF]++] = key;
-    keys.swap(moved);
+// Puts count keys from `from` in order of the first kRadixBytes bytes of
+// their first word, using `to` for room, keys equal in them staying as they
+// were: a radix sort, a byte at a time from the last, passing over a byte
+// that all keys share; the counts of all the bytes are made in one pass.
+// Returns where the keys in order stand, `from` or `to`. No comparison is
+// made, so there is no outcome to foresee.
+SortKey* radixSort(SortKey* from, SortKey* to, std::size_t count) {
+  std::array<std::array<std::size_t, 256>, kRadixBytes> next{};
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t word = from[i].first;
+    for (int d = 0; d < kRadixBytes; ++d) ++next[d][(word >> (56 - 8 * d)) & 0xFF];
   }
+  for (int d = kRadixBytes - 1; d >= 0; --d) {
+    const int shift = 56 - 8 * d;
+    std::array<std::size_t, 256>& bucket = next[d];
+    if (count == 0 || bucket[(from[0].first >> shift) & 0xFF] == count) continue;
+    std::size_t start = 0;
+    for (std::size_t& at : bucket) start += std::exchange(at, start);
+    for (std::size_t i = 0; i < count; ++i) to[bucket[(from[i].first >> shift) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  return from;
 }
 
 }  // namespace
 
 void sortLineViews(std::vector<std::string_view>& lines) {
-  // The first sixteen folded bytes of each line, packed into two numbers,
-  // settle most comparisons; where they are equal lineBefore decides (a
-  // shorter line, padded with 0, never wrongly comes after). The keys are
-  // put into groups by their first bytes first, and each group is sorted by
-  // itself: fewer comparisons, whose outcomes are hard to foresee.
+  // The first sixteen folded bytes of each line, packed into two numbers:
+  // the lines are put in order of the first bytes of these without a
+  // comparison, and the few lines equal in them are then sorted by the two
+  // numbers and the bytes after them, eight at a time; where all are equal
+  // lineBefore decides (a shorter line, padded with 0, never wrongly comes
+  // after).
   const std::size_t count = lines.size();
-  std::vector<SortKey> keys(count);
+  const auto keys = std::make_unique_for_overwrite<SortKey[]>(count);
+  const auto spare = std::make_unique_for_overwrite<SortKey[]>(count);
   for (std::size_t i = 0; i < count; ++i) {
     keys[i] = SortKey{packedFolded(lines[i], 0), packedFolded(lines[i], 8), i};
   }
-  groupKeys(keys);
+  SortKey* const ordered = radixSort(keys.get(), spare.get(), count);
   const auto before = [&](const SortKey& a, const SortKey& b) {
     if (a.first != b.first) return a.first < b.first;
     if (a.second != b.second) return a.second < b.second;
-    // The bytes after the sixteenth, eight at a time, then lineBefore for
-    // lines that are the same when folded.
     const std::string_view x = lines[a.line];
     const std::string_view y = lines[b.line];
     const std::size_t longer = std::max(x.size(), y.size());
@@ -133,16 +142,16 @@ void sortLineViews(std::vector<std::string_view>& lines) {
     }
     return lineBefore(x, y);
   };
-  for (auto group = keys.begin(); group != keys.end();) {
-    auto end = std::find_if(group + 1, keys.end(), [&](const SortKey& key) {
-      return ((key.first ^ group->first) & kGroupMask) != 0;
-    });
-    std::sort(group, end, before);
-    group = end;
+  SortKey* const end = ordered + count;
+  for (SortKey* run = ordered; run != end;) {
+    SortKey* runEnd = run + 1;
+    while (runEnd != end && ((runEnd->first ^ run->first) & kRadixMask) == 0) ++runEnd;
+    if (runEnd - run > 1) std::sort(run, runEnd, before);
+    run = runEnd;
   }
   std::vector<std::string_view> sorted;
   sorted.reserve(count);
-  for (const SortKey& key : keys) sorted.push_back(lines[key.line]);
+  for (const SortKey* key = ordered; key != end; ++key) sorted.push_back(lines[key->line]);
   lines.swap(sorted);
 }
 
