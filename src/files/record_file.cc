@@ -107,6 +107,17 @@ void fillRecordCache(RecordFile& file, std::int64_t k) {
   std::memset(file.cache.data() + got, 0, kept - got);
 }
 
+void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char* out) {
+  flushRecords(file);
+  const std::size_t size = static_cast<std::size_t>(count) * file.length;
+  const std::int64_t offset = (first - 1) * static_cast<std::int64_t>(file.length);
+  std::size_t got = 0;
+  if (platform::SystemError error = platform::readFileAt(file.file, offset, out, size, got)) {
+    failSystem(error, file.path, file.address + fileop::kRead);
+  }
+  std::memset(out + got, 0, size - got);
+}
+
 void writeRecord(RecordFile& file, std::int64_t k, const char* data) {
   if (file.cacheCount > 0 && k >= file.cacheFirst && k < file.cacheFirst + file.cacheCount) {
     file.cacheCount = 0;

@@ -82,6 +82,10 @@ inline void readRecord(RecordFile& file, std::int64_t k, char* out) {
     std::memcpy(out, from, length);
   }
 }
+// Reads count records from record first on into out (count x file.length
+// bytes) straight from the file, not through the cache; what the file does
+// not hold reads as NUL. For a file read once in full.
+void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char* out);
 // Writes record k; writing past the end extends the file.
 void writeRecord(RecordFile& file, std::int64_t k, const char* data);
 void flushRecords(RecordFile& file);
