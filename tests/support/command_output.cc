@@ -111,25 +111,22 @@ CommandOutput runCommand(const std::vector<std::string>& arguments, const std::s
   return result;
 }
 
-std::string findOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return "";
-  std::string list = path;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find(';', start);
-    if (end == std::string::npos) end = list.size();
-    std::string dir = list.substr(start, end - start);
-    for (const char* suffix : {"", ".exe"}) {
-      std::string candidate = dir;
-      candidate.append("\\").append(name).append(suffix);
-      std::error_code error;
-      if (!dir.empty() && std::filesystem::is_regular_file(candidate, error)) return candidate;
-    }
-    start = end + 1;
-  }
-  return "";
+namespace {
+
+// Where a program of that name may stand in directory, and whether it does.
+constexpr char kPathSeparator = ';';
+constexpr const char* kProgramSuffixes[] = {"", ".exe"};
+
+bool isProgram(const std::string& candidate) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(candidate, error);
 }
+
+std::string inDirectory(const std::string& directory, const std::string& name) {
+  return directory + "\\" + name;
+}
+
+}  // namespace
 #else
 CommandOutput runCommand(const std::vector<std::string>& arguments, const std::string& directory,
                          bool mergeErrors) {
@@ -183,27 +180,39 @@ CommandOutput runCommand(const std::vector<std::string>& arguments, const std::s
   return result;
 }
 
+namespace {
+
+constexpr char kPathSeparator = ':';
+constexpr const char* kProgramSuffixes[] = {""};
+
+bool isProgram(const std::string& candidate) {
+  return ::access(candidate.c_str(), X_OK) == 0;
+}
+
+std::string inDirectory(const std::string& directory, const std::string& name) {
+  return directory + "/" + name;
+}
+
+}  // namespace
+#endif
+
 std::string findOnPath(const std::string& name) {
   const char* path = std::getenv("PATH");
   if (path == nullptr) return "";
   std::string list = path;
   std::size_t start = 0;
   while (start <= list.size()) {
-    std::size_t end = list.find(':', start);
+    std::size_t end = list.find(kPathSeparator, start);
     if (end == std::string::npos) end = list.size();
     std::string dir = list.substr(start, end - start);
-    if (!dir.empty()) {
-      std::string candidate = dir;
-      candidate += '/';
-      candidate += name;
-      if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    for (const char* suffix : kProgramSuffixes) {
+      std::string candidate = inDirectory(dir, name + suffix);
+      if (!dir.empty() && isProgram(candidate)) return candidate;
     }
     start = end + 1;
   }
   return "";
 }
-
-#endif
 
 std::string viewerPath() {
 #ifdef ORVANEL_VIEW_BINARY
