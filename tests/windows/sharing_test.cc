@@ -78,6 +78,17 @@ void copyExampleBoard() {
   }
 }
 
+// Runs the example board in dir and expects the fatal access report with an
+// address in phase.
+void expectAccessError(const ScratchDir& dir, const std::string& phase) {
+  ProgramResult result = runProgram({"example.cfg"}, dir.path);
+  EXPECT_EQ(result.exitCode, 255);
+  EXPECT_NE(
+      result.output.find("Path/File access error in module MIRVALEK at address " + phase + ":"),
+      std::string::npos)
+      << result.output;
+}
+
 bool temporaryLeft() {
   for (const std::string& name : entriesOf(".")) {
     if (name.rfind(".orvanel-", 0) == 0) return true;
@@ -112,11 +123,7 @@ TEST(WindowsSharing, OldDisplayFileHeldOpen) {
   {
     Holder caller({"open", "FORUMS.BBS", "rw"});
     ASSERT_TRUE(caller.started);
-    ProgramResult result = runProgram({"example.cfg"}, dir.path);
-    EXPECT_EQ(result.exitCode, 255);
-    EXPECT_NE(result.output.find("Path/File access error in module MIRVALEK at address 0006:"),
-              std::string::npos)
-        << result.output;
+    expectAccessError(dir, "0006");
     EXPECT_EQ(readFile("FORUMS.BBS"), yesterday);
     EXPECT_FALSE(temporaryLeft());
   }
@@ -155,11 +162,7 @@ TEST(WindowsSharing, RunLockHeldByAnotherProgram) {
   writeFile("TEMP", "stale");
   Holder other({"lock", dir.path});
   ASSERT_TRUE(other.started);
-  ProgramResult second = runProgram({"example.cfg"}, dir.path);
-  EXPECT_EQ(second.exitCode, 255);
-  EXPECT_NE(second.output.find("Path/File access error in module MIRVALEK at address 0000:"),
-            std::string::npos)
-      << second.output;
+  expectAccessError(dir, "0000");
   EXPECT_EQ(readFile("TEMP"), "stale");
   EXPECT_FALSE(pathExists("FORUMS.BBS"));
 
