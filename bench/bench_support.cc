@@ -56,7 +56,7 @@ bool prepareRun(PreparedRun& prepared, Stage upTo, std::string& why) {
   try {
     readLeadingLines(run, kConfigurationName);
     run.settings.listTitle = run.settings.boardName + " Forum List (By Network)";
-    removeWorkFiles();
+    removeWorkFiles(run.workFiles);
     if (upTo == Stage::kValidation) return true;
     validateConfiguration(run, kConfigurationName);
     if (upTo == Stage::kExtraction) return true;

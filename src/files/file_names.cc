@@ -95,10 +95,20 @@ bool fileExists(const std::string& resolved) {
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
-  FileStatus first;
-  FileStatus second;
-  return !platform::pathStatus(a, true, first) && !platform::pathStatus(b, true, second) &&
-         first.device == second.device && first.identity == second.identity;
+  return sameFile(pathState(a), b);
+}
+
+PathState pathState(const std::string& path) {
+  PathState state;
+  state.error = platform::pathStatus(path, true, state.status);
+  return state;
+}
+
+bool sameFile(const PathState& state, const std::string& other) {
+  if (state.error) return false;
+  FileStatus status;
+  return !platform::pathStatus(other, true, status) && state.status.device == status.device &&
+         state.status.identity == status.identity;
 }
 
 std::string followLinks(const std::string& path, Address address) {
@@ -118,25 +128,70 @@ std::string followLinks(const std::string& path, Address address) {
   }
 }
 
-bool isWorkFile(const std::string& path) {
-  std::string directory = directoryOf(path);
-  bool here = directory.empty() || sameFile(directory, ".");
-  for (const char* work : kWorkFiles) {
-    if (sameFile(path, resolveFileName(work))) return true;
-    if (here && equalIgnoringCase(baseNameOf(path), work)) return true;
+std::string resolveWorkFileIn(const std::vector<std::string>& entries, const char* work) {
+  const std::string* first = nullptr;
+  for (const std::string& entry : entries) {
+    if (entry == work) return work;
+    if (equalIgnoringCase(entry, work) && (first == nullptr || entry < *first)) first = &entry;
   }
-  return false;
+  // A system that ignores case finds the name as written by itself.
+  if (first == nullptr || existsExactly(work)) return work;
+  return *first;
 }
 
-void removeWorkFiles() {
-  for (const char* work : kWorkFiles) {
-    std::string name = resolveFileName(work);
+std::string workFileName(const WorkFileNames& names, WorkFile file) {
+  auto index = static_cast<std::size_t>(file);
+  return names.known ? names.names[index] : resolveFileName(kWorkFiles[index]);
+}
+
+bool isWorkFile(const std::string& path, const PathState& state, const WorkFileNames& names) {
+  if (!state.error) {
+    for (std::size_t i = 0; i < std::size(kWorkFiles); ++i) {
+      if (sameFile(state, workFileName(names, static_cast<WorkFile>(i)))) return true;
+    }
+  }
+  std::string base = baseNameOf(path);
+  bool named = std::any_of(std::begin(kWorkFiles), std::end(kWorkFiles),
+                           [&base](const char* work) { return equalIgnoringCase(base, work); });
+  if (!named) return false;
+  std::string directory = directoryOf(path);
+  return directory.empty() || sameFile(directory, ".");
+}
+
+bool isWorkFile(const std::string& path, const WorkFileNames& names) {
+  return isWorkFile(path, pathState(path), names);
+}
+
+void removeWorkFiles(WorkFileNames& names) {
+  std::vector<std::string> entries;
+  bool listed = names.known || !platform::listDirectory("", entries);
+  bool removedAny = false;
+  for (std::size_t i = 0; i < std::size(kWorkFiles); ++i) {
+    const char* work = kWorkFiles[i];
+    std::string name = names.known ? names.names[i]
+                       : listed    ? resolveWorkFileIn(entries, work)
+                                   : resolveFileName(work);
     FileStatus status;
     if (platform::pathStatus(name, false, status)) continue;
     if (status.type == FileType::kDirectory) continue;
     // A file that cannot be removed is left for the next run.
-    platform::removeFile(name);
+    if (!platform::removeFile(name)) removedAny = true;
   }
+  // Once a work file is gone, its name may resolve to another of the same
+  // letters; the names found before the clean-up no longer tell.
+  if (names.known || !listed || (removedAny && platform::listDirectory("", entries))) {
+    names = WorkFileNames{};
+    return;
+  }
+  for (std::size_t i = 0; i < std::size(kWorkFiles); ++i) {
+    names.names[i] = resolveWorkFileIn(entries, kWorkFiles[i]);
+  }
+  names.known = true;
+}
+
+void removeWorkFiles() {
+  WorkFileNames names;
+  removeWorkFiles(names);
 }
 
 }  // namespace orvanel

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/paths.h"
 #include "base/run_end.h"
+#include "platform/files.h"
 
 namespace orvanel {
 
@@ -29,16 +32,52 @@ bool sameFile(const std::string& a, const std::string& b);
 // link that cannot be read ends the run at address.
 std::string followLinks(const std::string& path, Address address);
 
+// What the system said of the file a name leads to (links followed): the
+// failure, or its status.
+struct PathState {
+  platform::SystemError error;
+  platform::FileStatus status;
+};
+PathState pathState(const std::string& path);
+
+// True when state describes an existing file that other leads to as well.
+bool sameFile(const PathState& state, const std::string& other);
+
 // The work files of a run, in the order the clean-up deletes them.
 inline constexpr const char* kWorkFiles[] = {"THOLD", "TEMPX", "TEMPHOLD", "TEMP", "CONFSEQ"};
+enum class WorkFile { kThold, kTempx, kTempHold, kTemp, kConfSeq };
+
+// The names the work files resolve to in the current directory, found by one
+// reading of it. They hold while the run keeps the directory lock: only the
+// run then creates or deletes work files, and creating or replacing one under
+// its resolved name leaves every resolution as it was; deleting one goes
+// through removeWorkFiles, which brings them up to date. Unknown, each name
+// is resolved afresh.
+struct WorkFileNames {
+  bool known = false;
+  std::string names[std::size(kWorkFiles)];
+};
+
+// The resolved name of a work file: the one found before, or found now.
+std::string workFileName(const WorkFileNames& names, WorkFile file);
+
+// What resolveFileName gives for a work file, told from entries, the
+// current directory's names as listed.
+std::string resolveWorkFileIn(const std::vector<std::string>& entries, const char* work);
 
 // True when path is one of the run's work files: the same file as one that
 // exists, or, for one not there yet, its name in the current directory in any
 // letter case. A link is taken as it is; follow it first to know its target.
-bool isWorkFile(const std::string& path);
+// state is pathState(path).
+bool isWorkFile(const std::string& path, const PathState& state, const WorkFileNames& names);
+bool isWorkFile(const std::string& path, const WorkFileNames& names);
 
 // Deletes each work file in the current directory that exists as a regular
-// file or link; a directory of such a name is passed over.
+// file or link; a directory of such a name is passed over. names are used
+// when known, else found by one reading of the directory; afterwards they
+// are those that hold from then on (unknown when the directory could not be
+// read).
+void removeWorkFiles(WorkFileNames& names);
 void removeWorkFiles();
 
 }  // namespace orvanel

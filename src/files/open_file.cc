@@ -15,11 +15,14 @@ platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, 
   return file;
 }
 
-void failOnDirectory(const platform::File& file, const std::string& path, Address address) {
+std::int64_t failOnDirectory(const platform::File& file, const std::string& path,
+                             Address address) {
   platform::FileStatus status;
-  if (!platform::fileStatus(file, status) && status.type == platform::FileType::kDirectory) {
+  if (platform::fileStatus(file, status)) return -1;
+  if (status.type == platform::FileType::kDirectory) {
     failSystem(platform::ErrorKind::kAccess, path, address + fileop::kOpen);
   }
+  return status.type == platform::FileType::kRegular ? status.size : -1;
 }
 
 platform::SystemError createTemporaryBeside(const std::string& target, platform::File& file,

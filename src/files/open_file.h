@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/run_end.h"
@@ -13,8 +14,9 @@ namespace orvanel {
 platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, Address address);
 
 // Ends the run with "Path/File access error" when the open file is a
-// directory, which opens for reading as if it were a file.
-void failOnDirectory(const platform::File& file, const std::string& path, Address address);
+// directory, which opens for reading as if it were a file. Returns the size
+// of a regular file, -1 for any other kind or when the status is not known.
+std::int64_t failOnDirectory(const platform::File& file, const std::string& path, Address address);
 
 // Creates a new file beside target (in its directory) under a name no other
 // file has, for writing, and sets temporary to that name; the file is to

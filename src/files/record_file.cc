@@ -57,6 +57,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     pending = std::move(other.pending);
     other.pending.clear();
     pendingFirst = other.pendingFirst;
+    knownSize = other.knownSize;
   }
   return *this;
 }
@@ -72,12 +73,13 @@ RecordFile openRecordFile(const std::string& path, std::size_t length, RecordAcc
   file.length = length;
   file.address = address;
   file.file = openFileOrFail(path, modeFor(access), address);
-  failOnDirectory(file.file, path, address);
+  file.knownSize = failOnDirectory(file.file, path, address);
   return file;
 }
 
 std::int64_t recordCount(RecordFile& file) {
   flushRecords(file);
+  if (file.knownSize >= 0) return file.knownSize / static_cast<std::int64_t>(file.length);
   platform::FileStatus status;
   if (platform::SystemError error = platform::fileStatus(file.file, status)) {
     failSystem(error, file.path, file.address + fileop::kRead);
@@ -91,9 +93,14 @@ void fillRecordCache(RecordFile& file, std::int64_t k) {
   if (perBlock == 0) perBlock = 1;
   file.cache.resize(perBlock * file.length);
   const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(file.length);
+  // What lies past the known end would only be asked for to be told so.
+  std::size_t wanted = file.cache.size();
+  if (file.knownSize > offset && static_cast<std::uint64_t>(file.knownSize - offset) < wanted) {
+    wanted = static_cast<std::size_t>(file.knownSize - offset);
+  }
   std::size_t got = 0;
   if (platform::SystemError error =
-          platform::readFileAt(file.file, offset, file.cache.data(), file.cache.size(), got)) {
+          platform::readFileAt(file.file, offset, file.cache.data(), wanted, got)) {
     file.cacheCount = 0;
     failSystem(error, file.path, file.address + fileop::kRead);
   }
@@ -119,6 +126,7 @@ void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char*
 }
 
 void writeRecord(RecordFile& file, std::int64_t k, const char* data) {
+  file.knownSize = -1;
   if (file.cacheCount > 0 && k >= file.cacheFirst && k < file.cacheFirst + file.cacheCount) {
     file.cacheCount = 0;
   }

@@ -30,6 +30,9 @@ struct RecordFile {
   std::int64_t cacheCount = 0;
   std::vector<char> pending;  // records not yet written
   std::int64_t pendingFirst = 0;
+  // The file's size when opened, while the run has written nothing to it;
+  // else -1 (ask the file).
+  std::int64_t knownSize = -1;
 
   RecordFile() = default;
   RecordFile(RecordFile&& other) noexcept;

@@ -26,7 +26,7 @@ bool refill(TextReader& reader) {
   if (error) failSystem(error, reader.path, reader.address + fileop::kRead);
   reader.position = 0;
   reader.filled = got;
-  if (got == 0) reader.atEnd = true;
+  if (got == 0 || (reader.regularSize >= 0 && got < reader.buffer.size())) reader.atEnd = true;
   return got > 0;
 }
 
@@ -46,6 +46,7 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
     position = other.position;
     filled = other.filled;
     atEnd = other.atEnd;
+    regularSize = other.regularSize;
   }
   return *this;
 }
@@ -59,7 +60,7 @@ TextReader openTextReader(const std::string& path, Address address) {
   reader.path = path;
   reader.address = address;
   reader.file = openFileOrFail(path, platform::OpenMode::kRead, address);
-  failOnDirectory(reader.file, path, address);
+  reader.regularSize = failOnDirectory(reader.file, path, address);
   return reader;
 }
 
@@ -109,9 +110,11 @@ void readAllLines(TextReader& reader, std::string& text, std::vector<std::string
     std::size_t size = text.size();
     // Room for what the file holds now and one byte more, where the end of
     // the file is seen; a file that has grown meanwhile gets more room.
-    platform::FileStatus status;
     std::size_t expected = 0;
-    if (!platform::fileStatus(reader.file, status) && status.size > 0) {
+    if (reader.regularSize > 0) {
+      expected = static_cast<std::size_t>(reader.regularSize);
+    } else if (platform::FileStatus status;
+               !platform::fileStatus(reader.file, status) && status.size > 0) {
       expected = static_cast<std::size_t>(status.size);
     }
     text.resize(size + expected + 1);
@@ -127,7 +130,9 @@ void readAllLines(TextReader& reader, std::string& text, std::vector<std::string
         failSystem(error, reader.path, reader.address + fileop::kRead);
       }
       if (got == 0) break;
+      bool shortRead = got < text.size() - size;
       size += got;
+      if (shortRead && reader.regularSize >= 0) break;
     }
     text.resize(size);
     reader.atEnd = true;

@@ -21,6 +21,10 @@ struct TextReader {
   std::size_t position = 0;
   std::size_t filled = 0;
   bool atEnd = false;
+  // The size of a regular file when opened, else -1. A regular file gives
+  // fewer bytes than asked for only at its end, so no read is needed to
+  // find that end.
+  std::int64_t regularSize = -1;
 
   TextReader() = default;
   TextReader(TextReader&& other) noexcept;

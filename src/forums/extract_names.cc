@@ -16,10 +16,12 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
   // Read as the conference file, a work file would be read while it is
   // being written.
   std::string conferencePath = resolveFileName(inputFile, kConferenceFile);
-  if (isWorkFile(conferencePath) || isWorkFile(followLinks(conferencePath, kFollowLink))) {
+  std::string target = followLinks(conferencePath, kFollowLink);
+  if (isWorkFile(conferencePath, run.workFiles) ||
+      (target != conferencePath && isWorkFile(target, run.workFiles))) {
     failFatal(kAccessText, kRejectedName);
   }
-  std::string namesPath = resolveFileName("TEMP");
+  std::string namesPath = workFileName(run.workFiles, WorkFile::kTemp);
   RecordFile names =
       openRecordFile(namesPath, kNameRecordLength, RecordAccess::kReadWrite, kNamesFile);
   // The board may hold the file open and write it meanwhile: it is only ever

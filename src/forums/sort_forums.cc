@@ -55,19 +55,19 @@ void transformFile(const std::string& source, const std::string& target,
 
 void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount) {
   CursorPosition progress = beginProgress(run.console, "Sorting Forum Records         : ");
-  std::string forumLines = resolveFileName("TEMPHOLD");
+  std::string forumLines = workFileName(run.workFiles, WorkFile::kTempHold);
   if (sortOrder == "A") {
-    sortFile(forumLines, resolveFileName("TEMPX"), kSortInput, kSortOutput);
+    sortFile(forumLines, workFileName(run.workFiles, WorkFile::kTempx), kSortInput, kSortOutput);
   } else {
-    std::string numberFirst = resolveFileName("CONFSEQ");
+    std::string numberFirst = workFileName(run.workFiles, WorkFile::kConfSeq);
     transformFile(forumLines, numberFirst, toNumberFirst, kNumberFirstSource, kNumberFirstFile);
     sortFile(numberFirst, numberFirst, kNumberFirstSortInput, kNumberFirstSortOutput);
-    transformFile(numberFirst, resolveFileName("TEMPX"), fromNumberFirst, kNumberFirstSorted,
+    transformFile(numberFirst, workFileName(run.workFiles, WorkFile::kTempx), fromNumberFirst, kNumberFirstSorted,
                   kSortedWritten);
   }
 
-  TextReader sorted = openTextReader(resolveFileName("TEMPX"), kSortedFile);
-  run.forumTable = openRecordFile(resolveFileName("THOLD"), kForumRecordLength,
+  TextReader sorted = openTextReader(workFileName(run.workFiles, WorkFile::kTempx), kSortedFile);
+  run.forumTable = openRecordFile(workFileName(run.workFiles, WorkFile::kThold), kForumRecordLength,
                                   RecordAccess::kReadWrite, kForumTableFile);
   // The sorted lines are read in one piece; a line short of the forum count
   // ends the run as a read past the end of the file would.

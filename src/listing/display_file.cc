@@ -27,12 +27,12 @@ constexpr Address kRename{phase::kClosing, 0x16};
 constexpr Address kDirectorySync{phase::kClosing, 0x17};
 
 // True when writing path would overwrite the configuration file, the
-// conference file or a work file.
-bool isProtected(const std::string& path, const std::string& configurationFile,
-                 const std::string& conferenceFile) {
-  if (!configurationFile.empty() && sameFile(path, configurationFile)) return true;
-  if (!conferenceFile.empty() && sameFile(path, conferenceFile)) return true;
-  return isWorkFile(path);
+// conference file or a work file; state is pathState(path).
+bool isProtected(const std::string& path, const PathState& state, const Run& run,
+                 const std::string& configurationFile, const std::string& conferenceFile) {
+  if (!configurationFile.empty() && sameFile(state, configurationFile)) return true;
+  if (!conferenceFile.empty() && sameFile(state, conferenceFile)) return true;
+  return isWorkFile(path, state, run.workFiles);
 }
 
 }  // namespace
@@ -43,13 +43,18 @@ void openDisplayFile(Run& run) {
   std::string configurationFile = resolveFileName(run.configurationFile, kRejectedName);
   std::string conferenceFile = resolveFileName(run.settings.inputFile.value_or(""), kRejectedName);
   std::string target = followLinks(named, kFollowLink);
-  if (isProtected(named, configurationFile, conferenceFile) ||
-      isProtected(target, configurationFile, conferenceFile)) {
+  // With no link on the way, the name and its target are one; the status
+  // found for the checks is the target's.
+  PathState namedState = pathState(named);
+  PathState targetState = target == named ? namedState : pathState(target);
+  if (isProtected(named, namedState, run, configurationFile, conferenceFile) ||
+      (target != named &&
+       isProtected(target, targetState, run, configurationFile, conferenceFile))) {
     failFatal(kAccessText, kRejectedName);
   }
 
-  FileStatus status;
-  SystemError missing = platform::pathStatus(target, true, status);
+  const FileStatus& status = targetState.status;
+  const SystemError& missing = targetState.error;
   bool replacing = !missing;
   if (!replacing && missing.kind != ErrorKind::kNotFound) failSystem(missing, target, kTargetState);
   if (replacing && status.type == FileType::kDirectory) {

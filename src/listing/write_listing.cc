@@ -59,7 +59,7 @@ void writeListing(Run& run) {
   CursorPosition recordsLeft = beginProgress(console, "    READING Rcd:");
 
   openDisplayFile(run);
-  run.forumTable = openRecordFile(resolveFileName("THOLD"), kForumRecordLength,
+  run.forumTable = openRecordFile(workFileName(run.workFiles, WorkFile::kThold), kForumRecordLength,
                                   RecordAccess::kReadOnly, kForumTable);
   const std::int64_t forumCount = run.forumCount;
   // The table is read once with ordinary reads: a record the file no longer

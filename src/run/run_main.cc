@@ -52,7 +52,7 @@ void runSequence(Run& run, const std::string& commandLine, std::uint16_t& curren
   run.settings.listTitle = run.settings.boardName + " Forum List (By Network)";
   showStartScreen(console);
   takeRunLock(run);
-  removeWorkFiles();
+  removeWorkFiles(run.workFiles);
   showRule(console);
 
   currentPhase = phase::kValidation;
@@ -70,7 +70,7 @@ void runSequence(Run& run, const std::string& commandLine, std::uint16_t& curren
   showClosingScreen(console);
   commitDisplayFile(run);
   closeAllFiles(run);
-  removeWorkFiles();
+  removeWorkFiles(run.workFiles);
 }
 
 int endOfRun(Run& run, const RunEnd& end) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "files/file_names.h"
 #include "files/record_file.h"
 #include "files/run_lock.h"
 #include "files/text_file.h"
@@ -23,6 +24,7 @@ struct Run {
   NetworkTable networks;
   RangeTable ranges;
   std::int64_t forumCount = 0;
+  WorkFileNames workFiles;  // known from the clean-up on, while the lock is held
 
   TextWriter forumLines;         // TEMPHOLD: validation to the end of forum record building
   RecordFile names;              // TEMP: end of extraction to the end of forum record building
