@@ -128,6 +128,15 @@ std::string followLinks(const std::string& path, Address address) {
   }
 }
 
+namespace {
+
+bool listsIgnoringCase(const std::vector<std::string>& entries, const char* work) {
+  return std::any_of(entries.begin(), entries.end(),
+                     [work](const std::string& entry) { return equalIgnoringCase(entry, work); });
+}
+
+}  // namespace
+
 std::string resolveWorkFileIn(const std::vector<std::string>& entries, const char* work) {
   const std::string* first = nullptr;
   for (const std::string& entry : entries) {
@@ -171,6 +180,8 @@ void removeWorkFiles(WorkFileNames& names) {
     std::string name = names.known ? names.names[i]
                        : listed    ? resolveWorkFileIn(entries, work)
                                    : resolveFileName(work);
+    // Not listed in any letter case: nothing there to delete.
+    if (!names.known && listed && !listsIgnoringCase(entries, work)) continue;
     FileStatus status;
     if (platform::pathStatus(name, false, status)) continue;
     if (status.type == FileType::kDirectory) continue;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "platform/files.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel {
@@ -87,6 +90,103 @@ TEST(FileNames, WorkFileCleanUp) {
   // Nothing to delete is no failure.
   removeWorkFiles();
   EXPECT_TRUE(pathExists("TEMP/inside"));
+}
+
+// The names found by the clean-up's reading of the directory against a fresh
+// resolution, for directories holding work files in other letter case, more
+// than one spelling of a name, directories and links named like them.
+TEST(FileNames, WorkFileNamesFoundOnceAreTheFreshResolution) {
+  struct Entry {
+    const char* name;
+    char kind;  // f file, d directory, l link to nowhere
+  };
+  const std::vector<std::vector<Entry>> states = {
+      {},
+      {{"other", 'f'}},
+      {{"THOLD", 'f'}, {"TEMPX", 'f'}, {"TEMPHOLD", 'f'}, {"TEMP", 'f'}, {"CONFSEQ", 'f'}},
+      {{"thold", 'f'}, {"Tempx", 'f'}, {"temphold", 'l'}},
+      {{"TEMP", 'f'}, {"temp", 'f'}, {"Temp", 'f'}},
+      {{"TEMP", 'd'}, {"tempx", 'd'}, {"ConfSeq", 'f'}},
+      {{"temp", 'd'}, {"TEMP", 'f'}, {"thold", 'd'}, {"THOLD", 'f'}},
+  };
+  // A run's use of the names from the clean-up to the closing one: false
+  // when names that differ in case alone are one file here.
+  auto run = [](const std::vector<Entry>& state, bool found, std::vector<std::string>& used,
+                std::vector<std::string>& left) {
+    ScratchDir dir;
+    for (const Entry& entry : state) {
+      if (entry.kind == 'd') {
+        std::filesystem::create_directory(entry.name);
+      } else if (entry.kind == 'l') {
+        std::error_code noLinks;
+        std::filesystem::create_symlink("nowhere", entry.name, noLinks);
+        if (noLinks) writeFile(entry.name, "l");
+      } else if (pathExists(entry.name)) {
+        return false;
+      } else {
+        writeFile(entry.name, entry.name);
+      }
+    }
+    std::vector<std::string> entries;
+    EXPECT_FALSE(platform::listDirectory("", entries));
+    for (const char* work : kWorkFiles) {
+      EXPECT_EQ(resolveWorkFileIn(entries, work), resolveFileName(work));
+    }
+    WorkFileNames names;
+    removeWorkFiles(names);
+    EXPECT_TRUE(names.known);
+    if (!found) names = WorkFileNames{};
+    // The run creates its work files under their names; each is a work file
+    // and resolves as before.
+    used.clear();
+    for (std::size_t i = 0; i < std::size(kWorkFiles); ++i) {
+      used.push_back(workFileName(names, static_cast<WorkFile>(i)));
+      if (!pathExists(used.back())) writeFile(used.back(), "new");
+      EXPECT_EQ(workFileName(names, static_cast<WorkFile>(i)), used.back());
+    }
+    for (const char* path : {"THOLD", "tempx", "./TEMP", "other", "missing", "sub/TEMP"}) {
+      EXPECT_EQ(isWorkFile(path, names), isWorkFile(path, WorkFileNames{})) << path;
+    }
+    removeWorkFiles(names);
+    EXPECT_FALSE(platform::listDirectory("", left));
+    std::sort(left.begin(), left.end());
+    return true;
+  };
+  for (std::size_t n = 0; n < states.size(); ++n) {
+    SCOPED_TRACE("state " + std::to_string(n));
+    std::vector<std::string> used;
+    std::vector<std::string> left;
+    if (!run(states[n], true, used, left)) continue;
+    std::vector<std::string> usedFresh;
+    std::vector<std::string> leftFresh;
+    ASSERT_TRUE(run(states[n], false, usedFresh, leftFresh));
+    EXPECT_EQ(used, usedFresh);
+    EXPECT_EQ(left, leftFresh);
+  }
+}
+
+TEST(FileNames, WorkFilesAreTheSameFileOrTheNameHere) {
+  ScratchDir dir;
+  writeFile("TEMPX", "t");
+  writeFile("CONFS.DAT", "c");
+  std::filesystem::create_directory("sub");
+  std::error_code noLinks;
+  std::filesystem::create_hard_link("TEMPX", "sub/copy", noLinks);
+  WorkFileNames names;
+  removeWorkFiles(names);
+  writeFile("TEMPX", "t");
+  if (!noLinks) std::filesystem::create_hard_link("TEMPX", "sub/copy", noLinks);
+  EXPECT_TRUE(isWorkFile("tempx", names));
+  EXPECT_TRUE(isWorkFile("THOLD", names));  // not there yet, named here
+  EXPECT_TRUE(isWorkFile("sub/../temp", names));
+  EXPECT_FALSE(isWorkFile("sub/TEMP", names));
+  EXPECT_FALSE(isWorkFile("CONFS.DAT", names));
+  if (!noLinks) {
+    EXPECT_TRUE(isWorkFile("sub/copy", names));
+    EXPECT_TRUE(isWorkFile("sub/copy", pathState("sub/copy"), names));
+  }
+  EXPECT_TRUE(sameFile(pathState("TEMPX"), "tempx") || !pathExists("tempx"));
+  EXPECT_FALSE(sameFile(pathState("missing"), "missing"));
 }
 
 }  // namespace

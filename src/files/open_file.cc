@@ -15,8 +15,7 @@ platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, 
   return file;
 }
 
-std::int64_t failOnDirectory(const platform::File& file, const std::string& path,
-                             Address address) {
+std::int64_t failOnDirectory(const platform::File& file, const std::string& path, Address address) {
   platform::FileStatus status;
   if (platform::fileStatus(file, status)) return -1;
   if (status.type == platform::FileType::kDirectory) {

@@ -93,10 +93,12 @@ void fillRecordCache(RecordFile& file, std::int64_t k) {
   if (perBlock == 0) perBlock = 1;
   file.cache.resize(perBlock * file.length);
   const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(file.length);
-  // What lies past the known end would only be asked for to be told so.
+  // Whole records up to the known end, without asking past it only to be
+  // told it is the end; a record cut short there is read as it stands now.
   std::size_t wanted = file.cache.size();
-  if (file.knownSize > offset && static_cast<std::uint64_t>(file.knownSize - offset) < wanted) {
-    wanted = static_cast<std::size_t>(file.knownSize - offset);
+  if (file.knownSize > offset) {
+    auto whole = static_cast<std::uint64_t>(file.knownSize - offset) / file.length * file.length;
+    if (whole > 0 && whole < wanted) wanted = static_cast<std::size_t>(whole);
   }
   std::size_t got = 0;
   if (platform::SystemError error =

@@ -64,6 +64,35 @@ TEST(RecordFile, ReadsEveryRecordAndPadsTheOneCutShort) {
   }
 }
 
+// The size taken at opening spares asking the file for it, and for what lies
+// past it: records read as they do when the file is asked every time, also
+// once the file has grown since it was opened.
+TEST(RecordFile, TheSizeAtOpeningReadsAsTheFileItself) {
+  ScratchDir scratch;
+  for (int whole : {0, 3, 13107, 13110}) {
+    for (std::size_t shortBy : {std::size_t{0}, std::size_t{3}}) {
+      const std::string bytes = fileOfRecords(whole, shortBy);
+      writeFile("RECORDS", bytes);
+      RecordFile known = openRecordFile("RECORDS", 5, RecordAccess::kReadOnly, kAddress);
+      RecordFile asked = openRecordFile("RECORDS", 5, RecordAccess::kReadOnly, kAddress);
+      EXPECT_EQ(known.knownSize, static_cast<std::int64_t>(bytes.size()));
+      asked.knownSize = -1;
+      EXPECT_EQ(recordCount(known), recordCount(asked));
+      writeFile("RECORDS", bytes + fileOfRecords(7, 0));
+      for (std::int64_t k = 1; k <= whole + 9; ++k) {
+        ASSERT_EQ(recordOf(known, k), recordOf(asked, k)) << whole << " " << shortBy << " " << k;
+      }
+    }
+  }
+  // Once written to, the file is asked.
+  writeFile("RECORDS", fileOfRecords(2, 0));
+  RecordFile file = openRecordFile("RECORDS", 5, RecordAccess::kReadWrite, kAddress);
+  writeRecord(file, 4, "ddddd");
+  EXPECT_EQ(recordCount(file), 4);
+  EXPECT_EQ(recordOf(file, 3), std::string(5, '\0'));
+  EXPECT_EQ(recordOf(file, 4), "ddddd");
+}
+
 TEST(RecordFile, AnEmptyOrShortFileReadsAsNul) {
   ScratchDir scratch;
   for (const std::string& bytes : {std::string(), std::string("ab")}) {

@@ -15,9 +15,11 @@ using namespace std::string_literals;
 using testing::ScratchDir;
 using testing::writeFile;
 
-std::vector<std::string> linesOf(const std::string& bytes) {
+// sizeKnown false reads as for a file of no known size, to its end.
+std::vector<std::string> linesOf(const std::string& bytes, bool sizeKnown = true) {
   writeFile("LINES", bytes);
   TextReader reader = openTextReader("LINES", Address{});
+  if (!sizeKnown) reader.regularSize = -1;
   std::vector<std::string> lines;
   std::string line;
   while (readLine(reader, line)) lines.push_back(line);
@@ -71,9 +73,10 @@ TEST(TextReaderLines, LinesAcrossTheReadBlock) {
 }
 
 // All the lines at once, after the first `before` read one by one.
-std::vector<std::string> allLinesOf(const std::string& bytes, int before) {
+std::vector<std::string> allLinesOf(const std::string& bytes, int before, bool sizeKnown = true) {
   writeFile("LINES", bytes);
   TextReader reader = openTextReader("LINES", Address{});
+  if (!sizeKnown) reader.regularSize = -1;
   std::vector<std::string> lines;
   std::string line;
   for (int i = 0; i < before && readLine(reader, line); ++i) lines.push_back(line);
@@ -122,6 +125,10 @@ TEST(TextReaderLines, AllLinesAtOnceAreTheLinesReadOneByOne) {
     for (int before : {0, 1, 3}) {
       EXPECT_EQ(allLinesOf(text, before), expected) << before << " " << text.substr(0, 40);
     }
+    // A regular file's end is seen from its size: the lines are those read
+    // on to the end.
+    EXPECT_EQ(linesOf(text, false), expected) << text.substr(0, 40);
+    EXPECT_EQ(allLinesOf(text, 1, false), expected) << text.substr(0, 40);
   }
 }
 

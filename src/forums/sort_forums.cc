@@ -62,8 +62,8 @@ void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount)
     std::string numberFirst = workFileName(run.workFiles, WorkFile::kConfSeq);
     transformFile(forumLines, numberFirst, toNumberFirst, kNumberFirstSource, kNumberFirstFile);
     sortFile(numberFirst, numberFirst, kNumberFirstSortInput, kNumberFirstSortOutput);
-    transformFile(numberFirst, workFileName(run.workFiles, WorkFile::kTempx), fromNumberFirst, kNumberFirstSorted,
-                  kSortedWritten);
+    transformFile(numberFirst, workFileName(run.workFiles, WorkFile::kTempx), fromNumberFirst,
+                  kNumberFirstSorted, kSortedWritten);
   }
 
   TextReader sorted = openTextReader(workFileName(run.workFiles, WorkFile::kTempx), kSortedFile);
