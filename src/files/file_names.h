@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ enum class WorkFile { kThold, kTempx, kTempHold, kTemp, kConfSeq };
 // is resolved afresh.
 struct WorkFileNames {
   bool known = false;
-  std::string names[std::size(kWorkFiles)];
+  std::array<std::string, std::size(kWorkFiles)> names;
 };
 
 // The resolved name of a work file: the one found before, or found now.
