@@ -138,7 +138,8 @@ void validateConfiguration(Run& run, const std::string& configurationFile) {
   constexpr Address kForumLinesFile{phase::kValidation, 0x10};
   constexpr Address kConfigurationFile{phase::kValidation, 0x20};
   CursorPosition progress = beginProgress(run.console, "Validating Configuration File : ");
-  run.forumLines = createTextWriter(workFileName(run.workFiles, WorkFile::kTempHold), kForumLinesFile);
+  run.forumLines =
+      createTextWriter(workFileName(run.workFiles, WorkFile::kTempHold), kForumLinesFile);
   TextReader reader =
       openTextReader(resolveFileName(configurationFile, kConfigurationFile), kConfigurationFile);
   // Comment lines among the leading lines are passed over as the first
