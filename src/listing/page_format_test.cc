@@ -76,7 +76,7 @@ TEST(BottomLineField, CentredAndCutToSeventyTwo) {
 
 TEST(PageLines, BoxHeaderRowAndFooters) {
   Settings settings;
-  settings.listTitle = "T";
+  settings.listTitle = std::string("T");
   settings.XHDB = "@X1A";
   settings.XNET = "@X57";
   settings.XMRE = "@X8C";
