@@ -19,7 +19,7 @@
 #include "listing/display_decoder.h"
 #include "listing/view_html.h"
 #include "listing/view_terminal.h"
-#include "run/screens.h"
+#include "program_version.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ int run(const std::vector<std::string>& args) {
         std::cout << kUsage;
         return 0;
       } else if (arg == "--version") {
-        std::cout << "orvanel-view " << kVersion << "\n";
+        std::cout << "orvanel-view " << kProgramVersion << "\n";
         return 0;
       } else if (arg == "--html") {
         options.html = true;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/console.h"
+#include "program_version.h"
 #include "run/run_main.h"
-#include "run/screens.h"
 
 int main(int argc, char** argv) {
   std::string commandLine;
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (commandLine == "--version") {
-    std::cout << "orvanel " << orvanel::kVersion << "\n";
+    std::cout << "orvanel " << orvanel::kProgramVersion << "\n";
     return 0;
   }
 #ifdef M_MMAP_THRESHOLD
