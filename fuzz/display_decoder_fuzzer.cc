@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "listing/display_decoder.h"
-#include "listing/view_html.h"
-#include "listing/view_terminal.h"
+#include "view/display_decoder.h"
+#include "view/view_html.h"
+#include "view/view_terminal.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/cp437.h"
-#include "listing/display_decoder.h"
 #include "tests/support/command_output.h"
 #include "tests/support/test_support.h"
+#include "view/display_decoder.h"
 
 namespace orvanel::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "listing/display_decoder.h"
+#include "view/display_decoder.h"
 
 namespace orvanel {
 

@@ -16,10 +16,10 @@
 #include "common/file_names.h"
 #include "common/terminal.h"
 #include "common/text_file.h"
-#include "listing/display_decoder.h"
-#include "listing/view_html.h"
-#include "listing/view_terminal.h"
 #include "program_version.h"
+#include "view/display_decoder.h"
+#include "view/view_html.h"
+#include "view/view_terminal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "listing/view_terminal.h"
+#include "view/view_terminal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "listing/display_decoder.h"
+#include "view/display_decoder.h"
 
 #include <gtest/gtest.h>
 

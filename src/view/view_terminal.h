@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "listing/display_decoder.h"
+#include "view/display_decoder.h"
 
 namespace orvanel {
 

@@ -1,4 +1,4 @@
-#include "listing/view_html.h"
+#include "view/view_html.h"
 
 #include <cstdint>
 
