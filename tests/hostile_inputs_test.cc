@@ -17,6 +17,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/test_support.h"
@@ -108,8 +109,10 @@ struct HostileCase {
   std::vector<std::string> texts;  // expected in the output, in this order
   Outcome outcome;
   std::string conference = conferenceFile(someForums());
-  std::vector<std::string> directories = {};  // made before the run
-  std::string listingHas = {};                // bytes the new display file holds
+  std::vector<std::string> directories = {};                    // made before the run
+  std::string listingHas = {};                                  // bytes the new display file holds
+  std::vector<std::pair<std::string, std::string>> links = {};  // name, target
+  std::vector<std::string> absent = {};                         // files the run must not create
 };
 
 std::vector<HostileCase> validationCases() {
@@ -274,6 +277,36 @@ std::vector<HostileCase> laterCases() {
        Outcome::kKept,
        conferenceFile(someForums()),
        {"BOARDS"}},
+      {"INPUT= naming a work file",
+       boardReplacing("INPUT=", "INPUT=temp"),
+       255,
+       {"Path/File access error in module MIRVALEK at address 0002:0040"},
+       Outcome::kKept,
+       conferenceFile(someForums()),
+       {},
+       {},
+       {},
+       {"TEMP", "temp"}},
+      {"INPUT= naming a work file through another path",
+       boardReplacing("INPUT=", "INPUT=BOARDS/../TempHold"),
+       255,
+       {"Path/File access error in module MIRVALEK at address 0002:0040"},
+       Outcome::kKept,
+       conferenceFile(someForums()),
+       {"BOARDS"},
+       {},
+       {},
+       {"TEMP"}},
+      {"INPUT= naming a link to a work file not there yet",
+       boardReplacing("INPUT=", "INPUT=CONF.LNK"),
+       255,
+       {"Path/File access error in module MIRVALEK at address 0002:0040"},
+       Outcome::kKept,
+       conferenceFile(someForums()),
+       {},
+       {},
+       {{"conf.lnk", "THOLD"}},
+       {"TEMP", "THOLD"}},
       {"INPUT= through a missing directory",
        boardReplacing("INPUT=", "INPUT=GONE\\CONF.DAT"),
        255,
@@ -294,13 +327,34 @@ std::vector<HostileCase> laterCases() {
       {"OUTPUT= naming a full device",
        boardReplacing("OUTPUT=", "OUTPUT=/dev/full"),
        255,
-       {"Disk full in module MIRVALEK at address 000"},
+       {"Disk full in module MIRVALEK at address 0005:"},
        Outcome::kKept},
       {"OUTPUT= naming the conference file",
        boardReplacing("OUTPUT=", "OUTPUT=conf.dat"),
        255,
        {"Path/File access error in module MIRVALEK at address 0005:"},
        Outcome::kKept},
+      {"OUTPUT= naming the configuration file in other letters",
+       boardReplacing("OUTPUT=", "OUTPUT=Board.Cfg"),
+       255,
+       {"Path/File access error in module MIRVALEK at address 0005:0030"},
+       Outcome::kKept},
+      {"OUTPUT= naming the configuration file through another path",
+       boardReplacing("OUTPUT=", "OUTPUT=LISTINGS\\..\\BOARD.CFG"),
+       255,
+       {"Path/File access error in module MIRVALEK at address 0005:0030"},
+       Outcome::kKept,
+       conferenceFile(someForums()),
+       {"LISTINGS"}},
+      {"OUTPUT= naming a link to the configuration file",
+       boardReplacing("OUTPUT=", "OUTPUT=LISTING.LNK"),
+       255,
+       {"Path/File access error in module MIRVALEK at address 0005:0030"},
+       Outcome::kKept,
+       conferenceFile(someForums()),
+       {},
+       {},
+       {{"listing.lnk", "BOARD.CFG"}}},
       {"OUTPUT= naming a work file",
        boardReplacing("OUTPUT=", "OUTPUT=thold"),
        255,
@@ -395,6 +449,9 @@ void runCase(const HostileCase& c, const std::string& plain) {
   SCOPED_TRACE(c.name);
   ScratchDir dir;
   for (const std::string& d : c.directories) ASSERT_EQ(::mkdir(d.c_str(), 0777), 0);
+  for (const auto& [name, target] : c.links) {
+    ASSERT_EQ(::symlink(target.c_str(), name.c_str()), 0);
+  }
   if (!isDirectory("BOARD.CFG")) writeFile("BOARD.CFG", c.configuration);
   writeFile("CONF.DAT", c.conference);
   writeFile("BOARD.LST", kPreviousListing);
@@ -406,7 +463,10 @@ void runCase(const HostileCase& c, const std::string& plain) {
   if (c.exitCode == 255) {
     static const std::regex kReport("in module MIRVALEK at address [0-9A-F]{4}:[0-9A-F]{4}\n");
     EXPECT_TRUE(std::regex_search(result.output, kReport));
+    // Whatever failed, the screen never showed success first.
+    EXPECT_EQ(result.output.find("Thank You"), std::string::npos);
   }
+  for (const std::string& name : c.absent) EXPECT_FALSE(pathExists(name)) << name;
 
   if (!isDirectory("BOARD.CFG")) {
     EXPECT_EQ(readFile("BOARD.CFG"), c.configuration);
@@ -528,6 +588,27 @@ TEST(HostileInputs, ConsoleThatCannotBeWritten) {
     if (completed) {
       EXPECT_EQ(entriesOf("."), (std::set<std::string>{"BOARD.CFG", "BOARD.LST", "CONF.DAT"}));
     }
+  }
+}
+
+// A listing the disk cannot hold is reported by the listing, before the
+// closing message could say it was generated; the old one stays.
+TEST(HostileInputs, DisplayFileTheDiskCannotHold) {
+  ScratchDir dir;
+  writeFile("BOARD.CFG", configLines(plainLines()));
+  writeFile("CONF.DAT", conferenceFile(someForums()));
+  writeFile("BOARD.LST", kPreviousListing);
+  // The work files fit; the listing of two pages does not.
+  ProgramResult result = runProgramWithFileSizeLimit({"BOARD.CFG"}, dir.path, 1024);
+  EXPECT_EQ(result.exitCode, 255) << result.output;
+  EXPECT_NE(result.output.find("Disk full in module MIRVALEK at address 0005:"), std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find("Thank You"), std::string::npos) << result.output;
+  EXPECT_EQ(readFile("BOARD.LST"), kPreviousListing);
+  for (const std::string& name : entriesOf(".")) {
+    EXPECT_TRUE(name == "BOARD.CFG" || name == "CONF.DAT" || name == "BOARD.LST" ||
+                name == "THOLD" || name == "TEMPX" || name == "TEMPHOLD" || name == "TEMP")
+        << name;
   }
 }
 

@@ -117,6 +117,32 @@ bool sameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+std::string followLinks(const std::string& path, Address address) {
+  constexpr int kMaxLinkHops = 40;
+  std::string current = path;
+  for (int hops = 0;; ++hops) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    if (hops == kMaxLinkHops) failSystem(ELOOP, path, address);
+    std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 2);
+    ssize_t got = ::readlink(current.c_str(), buffer.data(), buffer.size());
+    if (got < 0) failSystem(errno, path, address);
+    std::string target(buffer.data(), static_cast<std::size_t>(got));
+    if (target.empty() || target.front() != '/') target.insert(0, directoryOf(current));
+    current = target;
+  }
+}
+
+bool isWorkFile(const std::string& path) {
+  std::string directory = directoryOf(path);
+  bool here = directory.empty() || sameFile(directory, ".");
+  for (const char* work : kWorkFiles) {
+    if (sameFile(path, resolveFileName(work))) return true;
+    if (here && equalIgnoringCase(baseNameOf(path), work)) return true;
+  }
+  return false;
+}
+
 void removeWorkFiles() {
   for (const char* work : kWorkFiles) {
     std::string name = resolveFileName(work);

@@ -29,8 +29,17 @@ bool fileExists(const std::string& resolved);
 // True when both names lead to the same existing file.
 bool sameFile(const std::string& a, const std::string& b);
 
+// The file that path stands for once every link on the way is followed; a
+// link that cannot be read ends the run at address.
+std::string followLinks(const std::string& path, Address address);
+
 // The work files of a run, in the order the clean-up deletes them.
 inline constexpr const char* kWorkFiles[] = {"THOLD", "TEMPX", "TEMPHOLD", "TEMP", "CONFSEQ"};
+
+// True when path is one of the run's work files: the same file as one that
+// exists, or, for one not there yet, its name in the current directory in any
+// letter case. A link is taken as it is; follow it first to know its target.
+bool isWorkFile(const std::string& path);
 
 // Deletes each work file in the current directory that exists as a regular
 // file or link; a directory of such a name is passed over.

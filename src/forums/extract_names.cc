@@ -10,16 +10,23 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
   constexpr Address kNamesFile{phase::kExtraction, 0x10};
   constexpr Address kConferenceFile{phase::kExtraction, 0x20};
   constexpr Address kNamesReopened{phase::kExtraction, 0x30};
+  constexpr Address kRejectedName{phase::kExtraction, 0x40};
+  constexpr Address kFollowLink{phase::kExtraction, 0x41};
   CursorPosition progress = beginProgress(run.console, "Extracting Forum Names        : ");
+  // Read as the conference file, a work file would be read while it is
+  // being written.
+  std::string conferencePath = resolveFileName(inputFile, kConferenceFile);
+  if (isWorkFile(conferencePath) || isWorkFile(followLinks(conferencePath, kFollowLink))) {
+    failFatal(kAccessText, kRejectedName);
+  }
   std::string namesPath = resolveFileName("TEMP");
   RecordFile names =
       openRecordFile(namesPath, kNameRecordLength, RecordAccess::kReadWrite, kNamesFile);
   // The board may hold the file open and write it meanwhile: it is only ever
   // read, never locked, and its length is taken once. Records cut short
   // because it shrank read as NUL.
-  RecordFile conferences =
-      openRecordFile(resolveFileName(inputFile, kConferenceFile), kConferenceRecordLength,
-                     RecordAccess::kReadOnlyCreate, kConferenceFile);
+  RecordFile conferences = openRecordFile(conferencePath, kConferenceRecordLength,
+                                          RecordAccess::kReadOnlyCreate, kConferenceFile);
   std::int64_t records = recordCount(conferences);
   std::int64_t nameCount = 0;
   ConferenceRecord record;

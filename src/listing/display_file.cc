@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <string>
-#include <vector>
 
 #include "common/file_names.h"
 #include "common/terminal.h"
@@ -26,40 +25,13 @@ constexpr Address kCommitFile{phase::kClosing, 0x10};
 constexpr Address kRename{phase::kClosing, 0x16};
 constexpr Address kDirectorySync{phase::kClosing, 0x17};
 
-constexpr int kMaxLinkHops = 40;
-
-bool inCurrentDirectory(const std::string& path) {
-  std::string directory = directoryOf(path);
-  return directory.empty() || sameFile(directory, ".");
-}
-
-// True when writing path would overwrite the conference file or a work file.
-// A work file that does not exist yet is known by its name in the current
-// directory.
-bool isProtected(const std::string& path, const std::string& conferenceFile) {
+// True when writing path would overwrite the configuration file, the
+// conference file or a work file.
+bool isProtected(const std::string& path, const std::string& configurationFile,
+                 const std::string& conferenceFile) {
+  if (!configurationFile.empty() && sameFile(path, configurationFile)) return true;
   if (!conferenceFile.empty() && sameFile(path, conferenceFile)) return true;
-  bool here = inCurrentDirectory(path);
-  for (const char* work : kWorkFiles) {
-    if (sameFile(path, resolveFileName(work))) return true;
-    if (here && equalIgnoringCase(baseNameOf(path), work)) return true;
-  }
-  return false;
-}
-
-// The file that path stands for once every link on the way is followed.
-std::string followLinks(const std::string& path) {
-  std::string current = path;
-  for (int hops = 0;; ++hops) {
-    struct stat info {};
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-    if (hops == kMaxLinkHops) failSystem(ELOOP, path, kFollowLink);
-    std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 2);
-    ssize_t got = ::readlink(current.c_str(), buffer.data(), buffer.size());
-    if (got < 0) failSystem(errno, path, kFollowLink);
-    std::string target(buffer.data(), static_cast<std::size_t>(got));
-    if (target.empty() || target.front() != '/') target.insert(0, directoryOf(current));
-    current = target;
-  }
+  return isWorkFile(path);
 }
 
 int openDirectly(const std::string& path) {
@@ -102,9 +74,11 @@ void syncDirectory(const std::string& target) {
 void openDisplayFile(Run& run) {
   std::string named = resolveFileName(run.settings.outputFile.value_or(""), kListingFile);
   if (named.empty()) failSystem(ENOENT, named, kListingFile + fileop::kOpen);
+  std::string configurationFile = resolveFileName(run.configurationFile, kRejectedName);
   std::string conferenceFile = resolveFileName(run.settings.inputFile.value_or(""), kRejectedName);
-  std::string target = followLinks(named);
-  if (isProtected(named, conferenceFile) || isProtected(target, conferenceFile)) {
+  std::string target = followLinks(named, kFollowLink);
+  if (isProtected(named, configurationFile, conferenceFile) ||
+      isProtected(target, configurationFile, conferenceFile)) {
     failFatal(kAccessText, kRejectedName);
   }
 
@@ -126,15 +100,16 @@ void openDisplayFile(Run& run) {
   if (replacing && ::fchmod(fd, info.st_mode & 07777) != 0) failSystem(errno, target, kKeepMode);
 }
 
+void finishDisplayFile(Run& run) {
+  // A device or a FIFO that cannot be synced has taken the bytes all the same.
+  syncWriter(run.display);
+}
+
 void commitDisplayFile(Run& run) {
   if (run.display.fd < 0) return;
   run.display.address = kCommitFile;
-  if (run.displayTemporary.empty()) {
-    closeWriter(run.display);
-    return;
-  }
-  syncWriter(run.display);
   closeWriter(run.display);
+  if (run.displayTemporary.empty()) return;
   if (::rename(run.displayTemporary.c_str(), run.displayTarget.c_str()) != 0) {
     failSystem(errno, run.displayTarget, kRename);
   }

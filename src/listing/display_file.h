@@ -9,13 +9,19 @@ namespace orvanel {
 // which only commitDisplayFile puts in its place; any other way out of the
 // run removes it and leaves the old display file as it was. A device or FIFO
 // is written directly. A link is followed: its target is replaced, not the
-// link. When OUTPUT= names the conference file or a work file the run ends
-// with "Path/File access error" before anything is written.
+// link. When OUTPUT= names the configuration file, the conference file or a
+// work file the run ends with "Path/File access error" before anything is
+// written.
 void openDisplayFile(Run& run);
 
-// Puts the completed listing in place of the display file (closing
-// sequence): flushes and syncs it, renames it over the old one and syncs the
-// directory. Does nothing when no display file was opened.
+// Writes out every byte of the listing and forces it to the disk, at the end
+// of the listing, so that a full disk or a failing one is reported there and
+// never after the closing message has shown success.
+void finishDisplayFile(Run& run);
+
+// Puts the finished listing in place of the display file (closing
+// sequence): closes it, renames it over the old one and syncs the directory.
+// Does nothing when no display file was opened.
 void commitDisplayFile(Run& run);
 
 }  // namespace orvanel

@@ -134,6 +134,7 @@ void writeListing(Run& run) {
     }
     finishNetwork(run, page, n);
   }
+  finishDisplayFile(run);
 }
 
 }  // namespace orvanel

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/file_names.h"
+#include "common/run_lock.h"
 #include "common/terminal.h"
 #include "common/text.h"
 #include "config/validate_configuration.h"
@@ -23,6 +24,18 @@ namespace {
 
 constexpr std::uint16_t kOutOfMemoryOperation = 0x00FF;
 constexpr std::uint16_t kUnexpectedOperation = 0x00FE;
+constexpr Address kRunLock{phase::kRunControl, 0x20};
+constexpr Address kRunLockHeld{phase::kRunControl, 0x21};
+
+// Another run working in this directory would have its work files deleted
+// and garbled under it: the second run ends at once and touches nothing.
+void takeRunLock(Run& run) {
+  LockAttempt attempt = lockCurrentDirectory(run.lock);
+  if (attempt.outcome == LockOutcome::kHeld) failFatal(kAccessText, kRunLockHeld);
+  if (attempt.outcome == LockOutcome::kFailed) {
+    failSystem(attempt.error, ".", kRunLock + fileop::kOpen);
+  }
+}
 
 void runSequence(Run& run, const std::string& commandLine, std::uint16_t& currentPhase) {
   Console& console = run.console;
@@ -34,10 +47,12 @@ void runSequence(Run& run, const std::string& commandLine, std::uint16_t& curren
     endRun(0);
   }
   consoleClear(console);
+  run.configurationFile = name;
   readLeadingLines(run, name);
   run.settings.bottomLine = "R = Restricted";
   run.settings.listTitle = run.settings.boardName + " Forum List (By Network)";
   showStartScreen(console);
+  takeRunLock(run);
   removeWorkFiles();
   showRule(console);
 

@@ -5,6 +5,7 @@
 
 #include "common/console.h"
 #include "common/record_file.h"
+#include "common/run_lock.h"
 #include "common/text_file.h"
 #include "config/network_table.h"
 #include "config/settings.h"
@@ -16,6 +17,8 @@ namespace orvanel {
 // take it by reference.
 struct Run {
   Console& console;
+  RunLock lock;                   // one run at a time in the directory; dropped last
+  std::string configurationFile;  // as the command line names it
   Settings settings;
   NetworkTable networks;
   RangeTable ranges;

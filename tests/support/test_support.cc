@@ -1,10 +1,12 @@
 #include "tests/support/test_support.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -87,11 +89,21 @@ CapturedRun runCaptured(const std::string& commandLine) {
   return result;
 }
 
-ProgramResult runProgram(const std::vector<std::string>& arguments, const std::string& directory) {
+namespace {
+
+// fileSizeLimit, when not negative, is the largest file the program may write.
+ProgramResult runChild(const std::vector<std::string>& arguments, const std::string& directory,
+                       long long fileSizeLimit) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
   pid_t child = ::fork();
   if (child == 0) {
+    if (fileSizeLimit >= 0) {
+      // A write past the limit then fails as on a full disk.
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit size{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(122);
+    }
     ::dup2(pipeFds[1], 1);
     ::dup2(pipeFds[1], 2);
     ::close(pipeFds[0]);
@@ -120,6 +132,17 @@ ProgramResult runProgram(const std::vector<std::string>& arguments, const std::s
   ::waitpid(child, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
   return result;
+}
+
+}  // namespace
+
+ProgramResult runProgram(const std::vector<std::string>& arguments, const std::string& directory) {
+  return runChild(arguments, directory, -1);
+}
+
+ProgramResult runProgramWithFileSizeLimit(const std::vector<std::string>& arguments,
+                                          const std::string& directory, long long limit) {
+  return runChild(arguments, directory, limit);
 }
 
 std::string programPath() {

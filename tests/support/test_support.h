@@ -43,6 +43,10 @@ struct ProgramResult {
   std::string output;
 };
 ProgramResult runProgram(const std::vector<std::string>& arguments, const std::string& directory);
+// As runProgram, with no file of the program's larger than limit bytes: a
+// write past it fails as on a full disk.
+ProgramResult runProgramWithFileSizeLimit(const std::vector<std::string>& arguments,
+                                          const std::string& directory, long long limit);
 
 std::string programPath();
 std::string sourceDir();
