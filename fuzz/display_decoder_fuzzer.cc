@@ -1,15 +1,21 @@
-// Any bytes as a display file, through the viewer's decoder and both of its
-// renderings: every row within 80 columns, pauses within their page, no line
+// Any bytes as a display file, through the viewer's decoder and every one of
+// its writers: every row within 80 columns, pauses within their page, no line
 // end kept as a cell; the terminal text carries no control byte but its own
 // colour codes and line ends; the HTML page is valid UTF-8 with every special
-// character of the file's name escaped.
+// character of the file's name escaped; the ANSI art holds nothing but short
+// colour codes, CR LF and printable bytes before its closing record; the plain
+// companion has no box character and only CR LF line ends; a page's picture is
+// 640 pixels wide and 16 a row.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
+#include "view/ansi_writer.h"
+#include "view/ascii_writer.h"
 #include "view/display_decoder.h"
+#include "view/png_writer.h"
 #include "view/view_html.h"
 #include "view/view_terminal.h"
 
@@ -80,6 +86,55 @@ void checkTerminalText(const std::string& text) {
   }
 }
 
+// The art before its end-of-file byte: colour codes of at most 13 bytes of
+// parameters, CR always followed by LF, no other control byte.
+void checkAnsiArt(const std::string& art, std::size_t rows) {
+  FUZZ_CHECK(art.size() >= 129);
+  const std::size_t dataSize = art.size() - 129;
+  FUZZ_CHECK(art[dataSize] == '\x1a');
+  const std::string record = art.substr(dataSize + 1);
+  FUZZ_CHECK(record.compare(0, 7, "SAUCE00") == 0);
+  std::uint32_t size = 0;
+  for (int i = 3; i >= 0; --i) size = size << 8 | static_cast<unsigned char>(record[90 + i]);
+  FUZZ_CHECK(size == dataSize);
+  FUZZ_CHECK(
+      (static_cast<unsigned char>(record[98]) | static_cast<unsigned char>(record[99]) << 8) ==
+      static_cast<int>(rows > 0xFFFF ? 0xFFFF : rows));
+  for (std::size_t i = 0; i < dataSize; ++i) {
+    unsigned char c = static_cast<unsigned char>(art[i]);
+    if (c == 0x1b) {
+      FUZZ_CHECK(i + 1 < dataSize && art[i + 1] == '[');
+      std::size_t end = art.find_first_not_of("0123456789;", i + 2);
+      FUZZ_CHECK(end < dataSize && art[end] == 'm' && end - (i + 2) <= 13);
+      i = end;
+      continue;
+    }
+    if (c == '\r') {
+      FUZZ_CHECK(i + 1 < dataSize && art[i + 1] == '\n');
+      ++i;
+      continue;
+    }
+    FUZZ_CHECK(c >= 0x20 && c != 0x7f);
+  }
+}
+
+void checkPlainCompanion(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    FUZZ_CHECK(c < 176 || c > 223);
+    if (c == '\r') FUZZ_CHECK(i + 1 < text.size() && text[i + 1] == '\n');
+    if (c == '\n') FUZZ_CHECK(i > 0 && text[i - 1] == '\r');
+  }
+}
+
+std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  }
+  return value;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -119,6 +174,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t at = title.find('&'); at != std::string::npos; at = title.find('&', at + 1)) {
     std::size_t end = title.find(';', at);
     FUZZ_CHECK(end != std::string::npos && end - at <= 8);
+  }
+
+  std::size_t rows = 0;
+  for (const DisplayPage& page : file.pages) rows += page.rows.size();
+  checkAnsiArt(
+      displayAnsi(file, 0, file.pages.size(), AnsiArtInfo{bytes.substr(0, 40), "20240101"}), rows);
+  checkPlainCompanion(displayAscii(file, 0, file.pages.size()));
+
+  // Drawing is slow next to the rest: the first page of a small file alone.
+  if (picturesBuilt() && !file.pages.empty() && bytes.size() <= 4096) {
+    std::string png;
+    std::string error;
+    FUZZ_CHECK(ansiPicture(ansiPicturePage(file.pages[0]), png, error));
+    FUZZ_CHECK(png.size() > 24 && png.compare(1, 3, "PNG") == 0);
+    std::size_t pageRows = file.pages[0].rows.empty() ? 1 : file.pages[0].rows.size();
+    FUZZ_CHECK(bigEndian(png, 16) == 640);
+    FUZZ_CHECK(bigEndian(png, 20) == 16 * pageRows);
   }
   return 0;
 }

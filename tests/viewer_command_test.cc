@@ -10,6 +10,7 @@
 #include "program_version.h"
 #include "tests/support/command_output.h"
 #include "tests/support/test_support.h"
+#include "view/png_writer.h"
 
 namespace orvanel::testing {
 namespace {
@@ -45,7 +46,9 @@ TEST(ViewerCommandTest, ErrorsAreOneLineWithExitCodeTwo) {
   ScratchDir dir;
   writeFile("two.bbs", kTwoPages);
   writeFile("records.dat", std::string("FORUM\0\0\0", 8));
+  writeFile("empty.bbs", "");
   ::mkdir("folder", 0755);
+  const std::string noPictures = "this build has no pictures";
   struct Case {
     std::vector<std::string> arguments;
     std::string message;
@@ -65,6 +68,19 @@ TEST(ViewerCommandTest, ErrorsAreOneLineWithExitCodeTwo) {
       {{"-o", "two.html", "two.bbs"}, "-o goes with --html"},
       {{"--html", "two.bbs", "-o", "TWO.BBS"}, "TWO.BBS is the display file itself"},
       {{"--html", "two.bbs", "-o", "folder/none/x.html"}, "cannot write folder/none/x.html"},
+      // One form at a time; -o and --page go with each.
+      {{"--html", "--ansi", "two.bbs"}, "--html and --ansi cannot be used together"},
+      {{"--ascii", "two.bbs", "--png"}, "--ascii and --png cannot be used together"},
+      {{"--ascii", "--page", "3", "two.bbs"}, "two.bbs has 2 pages, so no page 3"},
+      {{"--ansi", "two.bbs", "-o", "Two.bbs"}, "Two.bbs is the display file itself"},
+      {{"--ascii", "-o", "", "two.bbs"}, "-o needs a file name"},
+      {{"--png", "two.bbs"}, picturesBuilt() ? "--png needs -o OUT" : noPictures},
+      {{"--png", "--page", "3", "-o", "x.png", "two.bbs"},
+       picturesBuilt() ? "two.bbs has 2 pages, so no page 3" : noPictures},
+      {{"--png", "--page", "1", "-o", "TWO.BBS", "two.bbs"},
+       picturesBuilt() ? "TWO.BBS is the display file itself" : noPictures},
+      {{"--png", "-o", "x.png", "empty.bbs"},
+       picturesBuilt() ? "empty.bbs has no page to draw" : noPictures},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -88,7 +104,9 @@ TEST(ViewerCommandTest, VersionAndHelp) {
   CommandOutput help = view({"--help"}, dir);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out.rfind("Usage: orvanel-view", 0), 0u);
-  EXPECT_NE(help.out.find("--html"), std::string::npos);
+  for (const char* option : {"--html", "--ansi", "--ascii", "--png", "-o OUT", "--page N"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
 }
 
 TEST(ViewerCommandTest, IntoAPipeThePagesFollowWithoutPausesOrControls) {

@@ -51,13 +51,13 @@ void applyGraphics(const std::string& parameters, int& fg, int& bg) {
 }
 
 // The cells of "capture-pane -p -e -N": one line a row, colours carried on.
-TermScreen parseCapture(const std::string& captured) {
-  TermScreen screen(kRows, std::vector<TermCell>(kColumns));
+TermScreen parseCapture(const std::string& captured, int rows = kRows) {
+  TermScreen screen(static_cast<std::size_t>(rows), std::vector<TermCell>(kColumns));
   int fg = kDefault;
   int bg = kDefault;
   int row = 0;
   int column = 0;
-  for (std::size_t i = 0; i < captured.size() && row < kRows;) {
+  for (std::size_t i = 0; i < captured.size() && row < rows;) {
     char c = captured[i];
     if (c == '\n') {
       ++row;
@@ -132,18 +132,19 @@ struct Tmux {
     arguments.insert(arguments.begin(), {"tmux", "-L", socket, "-f", config});
     return runCommand(arguments);
   }
-  TermScreen capture() const {
-    return parseCapture(run({"capture-pane", "-p", "-e", "-N", "-t", "view"}).out);
+  TermScreen capture(const std::string& session = "view", int rows = kRows) const {
+    return parseCapture(run({"capture-pane", "-p", "-e", "-N", "-t", session}).out, rows);
   }
   ~Tmux() { run({"kill-server"}); }
 };
 
 // Reads the screen until it shows what is awaited, for at most ten seconds.
 template <typename Test>
-TermScreen awaitScreen(const Tmux& tmux, Test shows) {
+TermScreen awaitScreen(const Tmux& tmux, Test shows, const std::string& session = "view",
+                       int rows = kRows) {
   TermScreen screen;
   for (int look = 0; look < 200; ++look) {
-    screen = tmux.capture();
+    screen = tmux.capture(session, rows);
     if (shows(screen)) break;
     ::usleep(50 * 1000);
   }
@@ -226,6 +227,63 @@ TEST(ViewerTerminalTest, ShowsTheExampleBoardPageByPageInItsColours) {
     if (status.find('\n') == std::string::npos) ::usleep(50 * 1000);
   }
   EXPECT_EQ(status, "0\n");
+}
+
+// The ANSI art, shown by a terminal through a code page 437 conversion, and
+// the terminal view written into a pipe draw the same cells, page by page.
+TEST(ViewerTerminalTest, AnsiArtShowsTheCellsOfTheTerminalView) {
+  if (viewerPath().empty()) GTEST_SKIP() << "orvanel-view is not built";
+  if (findOnPath("tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  if (findOnPath("iconv").empty()) GTEST_SKIP() << "iconv is not installed";
+  const std::string golden = readFile(sourceDir() + "/tests/golden/example_board.bbs");
+  DisplayFile file = decodeDisplayFile(golden);
+  int rows = 0;
+  for (const DisplayPage& page : file.pages) rows += static_cast<int>(page.rows.size());
+
+  ScratchDir dir;
+  writeFile("FORUMS.BBS", golden);
+  writeFile("tmux.conf", "set -g status off\nset -g remain-on-exit on\n");
+  CommandOutput art = runCommand({viewerPath(), "--ansi", "-o", "forums.ans", "FORUMS.BBS"});
+  ASSERT_EQ(art.exitCode, 0) << art.err;
+  Tmux tmux;
+  tmux.config = dir.path + "/tmux.conf";
+  // Room below the pages for the record's text, so nothing scrolls; the
+  // shell stays, so tmux writes no note of its own on the screen.
+  const int height = rows + 10;
+  for (const auto& [session, command] :
+       {std::pair<std::string, std::string>{"ansi", "iconv -f CP437 -t UTF-8 forums.ans"},
+        {"term", "'" + viewerPath() + "' FORUMS.BBS </dev/null | cat"}}) {
+    CommandOutput started = tmux.run({"new-session", "-d", "-x", "80", "-y", std::to_string(height),
+                                      "-s", session, "-c", dir.path, command + "; exec sleep 60"});
+    ASSERT_EQ(started.exitCode, 0) << started.err;
+  }
+  auto lastRowShown = [&](const TermScreen& s) { return !rowText(s, rows).empty(); };
+  TermScreen ansi = awaitScreen(tmux, lastRowShown, "ansi", height);
+  TermScreen term = awaitScreen(tmux, lastRowShown, "term", height);
+  ASSERT_TRUE(lastRowShown(ansi) && lastRowShown(term));
+
+  int top = 0;
+  for (std::size_t p = 0; p < file.pages.size(); ++p) {
+    const DisplayPage& page = file.pages[p];
+    for (std::size_t r = 0; r < page.rows.size(); ++r) {
+      const auto& ansiRow = ansi[static_cast<std::size_t>(top) + r];
+      const auto& termRow = term[static_cast<std::size_t>(top) + r];
+      for (std::size_t c = 0; c < kColumns; ++c) {
+        std::string where = "page " + std::to_string(p + 1) + " row " + std::to_string(r + 1) +
+                            " column " + std::to_string(c + 1);
+        EXPECT_EQ(ansiRow[c].glyph, termRow[c].glyph) << where;
+        EXPECT_EQ(ansiRow[c].foreground, termRow[c].foreground) << where;
+        EXPECT_EQ(ansiRow[c].background, termRow[c].background) << where;
+      }
+    }
+    // And the terminal view's cells are the page's own.
+    std::vector<std::string> expected = expectedRows(page);
+    for (std::size_t r = 0; r < expected.size(); ++r) {
+      EXPECT_EQ(rowText(ansi, top + static_cast<int>(r) + 1), expected[r])
+          << "page " << p + 1 << " row " << r + 1;
+    }
+    top += static_cast<int>(page.rows.size());
+  }
 }
 
 }  // namespace

@@ -40,12 +40,16 @@ void putCell(Decoder& d, std::uint8_t byte) {
 
 void endLine(Decoder& d) {
   if (!d.rowOpen) currentPage(d).rows.emplace_back();
+  currentPage(d).rows.back().lineEnd = true;
   d.rowOpen = false;
 }
 
 void clearPage(Decoder& d) {
   d.rowOpen = false;
-  if (d.file.pages.size() == 1 && pageIsEmpty(d.file.pages.front())) return;
+  if (d.file.pages.size() == 1 && pageIsEmpty(d.file.pages.front())) {
+    ++d.file.leadingClears;
+    return;
+  }
   d.file.pages.emplace_back();
 }
 
@@ -65,7 +69,9 @@ std::size_t applyCode(Decoder& d, std::string_view text) {
     return 5;
   }
   if (text.starts_with("@MORE@")) {
-    currentPage(d).pauses.push_back(currentPage(d).rows.size());
+    DisplayPage& page = currentPage(d);
+    page.pauses.push_back(page.rows.size());
+    page.pauseColumns.push_back(d.rowOpen ? page.rows.back().cells.size() : 0);
     return 6;
   }
   return 0;

@@ -31,6 +31,9 @@ struct DisplayCell {
 // the columns after the last cell stay blank.
 struct DisplayRow {
   std::vector<DisplayCell> cells;
+  // A line end of the file closes the row; false where the text ran on past
+  // column 80, or where the file or the page ended without one.
+  bool lineEnd = false;
 };
 
 // What the caller sees between two clear-screen codes.
@@ -39,10 +42,16 @@ struct DisplayPage {
   // Each pause, as the number of rows of the page shown when it comes; a
   // pause in the middle of a row counts that row as shown.
   std::vector<std::size_t> pauses;
+  // For each pause, the column it stands at: 0 before the first cell of row
+  // pauses[k], otherwise after that many cells of row pauses[k] - 1.
+  std::vector<std::size_t> pauseColumns;
 };
 
+// Every page after the first is started by one "@CLS@".
 struct DisplayFile {
   std::vector<DisplayPage> pages;
+  // The "@CLS@" codes before anything of the first page.
+  std::size_t leadingClears = 0;
 };
 
 constexpr int kDisplayColumns = kScreenColumns;

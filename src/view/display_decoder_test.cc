@@ -121,6 +121,34 @@ TEST(DisplayDecoderTest, MoreMarksAPauseAfterTheRowsShown) {
   }
 }
 
+// Where line ends, pauses and clear codes stood, for the writers that keep them.
+TEST(DisplayDecoderTest, KeepsWhereLinesEndedAndPausesStood) {
+  struct Case {
+    std::string text;
+    std::vector<bool> lineEnds;
+    std::vector<std::size_t> pauseColumns;
+  };
+  const Case cases[] = {
+      {"A\r\nB", {true, false}, {}},
+      {std::string(81, 'a') + "\r\n", {false, true}, {}},
+      {std::string(80, 'a') + "\r\n", {true}, {}},
+      {"AB@MORE@C\r\n@MORE@D", {true, false}, {2, 0}},
+      {std::string(80, 'a') + "@MORE@b", {false, false}, {80}},
+      {"A@CLS@", {false}, {}},
+  };
+  for (const Case& c : cases) {
+    DisplayFile file = decodeDisplayFile(c.text);
+    ASSERT_FALSE(file.pages.empty()) << c.text;
+    std::vector<bool> lineEnds;
+    for (const DisplayRow& row : file.pages[0].rows) lineEnds.push_back(row.lineEnd);
+    EXPECT_EQ(lineEnds, c.lineEnds) << c.text;
+    EXPECT_EQ(file.pages[0].pauseColumns, c.pauseColumns) << c.text;
+  }
+  EXPECT_EQ(decodeDisplayFile("@CLS@@X1F@CLS@A@CLS@B").leadingClears, 2u);
+  EXPECT_EQ(decodeDisplayFile("@CLS@").leadingClears, 1u);
+  EXPECT_EQ(decodeDisplayFile("A@CLS@B").leadingClears, 0u);
+}
+
 TEST(DisplayDecoderTest, EveryLineEndStartsARow) {
   struct Case {
     std::string text;

@@ -1,5 +1,6 @@
 // orvanel-view: shows a display file the way a caller of the board sees it,
-// on the terminal or as one HTML page.
+// on the terminal or as one HTML page, and converts it to ANSI art, a plain
+// companion or PNG pictures.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -17,7 +19,10 @@
 #include "common/terminal.h"
 #include "common/text_file.h"
 #include "program_version.h"
+#include "view/ansi_writer.h"
+#include "view/ascii_writer.h"
 #include "view/display_decoder.h"
+#include "view/png_writer.h"
 #include "view/view_html.h"
 #include "view/view_terminal.h"
 
@@ -32,19 +37,29 @@ constexpr std::size_t kLargestDisplayFile = 16 * 1024 * 1024;
 
 constexpr const char* kUsage =
     "Usage: orvanel-view [--page N] FILE\n"
-    "       orvanel-view --html [--page N] [-o OUT] FILE\n"
+    "       orvanel-view --html|--ansi|--ascii [--page N] [-o OUT] FILE\n"
+    "       orvanel-view --png [--page N] -o OUT FILE\n"
     "Shows a display file the way a caller of the board sees it: colour codes\n"
     "as colours, \"@CLS@\" as a new page, \"@MORE@\" as a pause (Enter or space\n"
     "go on, q quits; when input is not a terminal the pauses pass on).\n"
-    "  --html      write one HTML page (to standard output, or to OUT)\n"
-    "  -o OUT      the file the HTML page is written to\n"
-    "  --page N    show page N alone\n"
+    "Or writes it in one other form (to standard output, or to OUT):\n"
+    "  --html      one HTML page\n"
+    "  --ansi      ANSI art: code page 437, colour sequences, a SAUCE record\n"
+    "  --ascii     the plain companion: no colour codes, box characters as\n"
+    "              ASCII, \"@CLS@\" and \"@MORE@\" kept\n"
+    "  --png       one PNG picture a page: OUT-1.png, OUT-2.png, ... (OUT\n"
+    "              itself with --page)\n"
+    "  -o OUT      the file to write (--png needs it)\n"
+    "  --page N    show or write page N alone\n"
     "  --help      show this text\n"
     "  --version   show the version\n";
 
+enum class Form { kTerminal, kHtml, kAnsi, kAscii, kPng };
+
 struct Options {
   std::string file;
-  bool html = false;
+  Form form = Form::kTerminal;
+  std::string formName;  // the option that chose the form
   std::string out;
   bool outGiven = false;
   std::size_t page = 0;  // 0: all pages
@@ -68,7 +83,8 @@ bool parsePageNumber(std::string_view text, std::size_t& page) {
 }
 
 // Reads the whole file; false with message set when it cannot be shown.
-bool readDisplayFile(const std::string& name, std::string& bytes, std::string& message) {
+bool readDisplayFile(const std::string& name, std::string& bytes, std::time_t& modified,
+                     std::string& message) {
   std::string path = resolveFileName(name);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -81,6 +97,7 @@ bool readDisplayFile(const std::string& name, std::string& bytes, std::string& m
     ::close(fd);
     return false;
   }
+  modified = info.st_mtime;
   char buffer[65536];
   for (;;) {
     ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -130,6 +147,71 @@ bool writeWhole(const std::string& out, const std::string& text, std::string& me
   return true;
 }
 
+// The day a file was last written, as CCYYMMDD in UTC: the same file always
+// gives the same ANSI art.
+std::string fileDate(std::time_t modified) {
+  std::tm day{};
+  if (::gmtime_r(&modified, &day) == nullptr || day.tm_year + 1900 < 0 ||
+      day.tm_year + 1900 > 9999) {
+    return "";
+  }
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
+  return text;
+}
+
+// Writes text to OUT when it was given, else to standard output.
+int writeForm(const Options& options, const std::string& text) {
+  std::string message;
+  if (options.outGiven) {
+    // Matched without regard to case, like every file name of the board.
+    std::string out = resolveFileName(options.out);
+    if (sameFile(resolveFileName(options.file), out)) {
+      return fail(options.out + " is the display file itself");
+    }
+    if (!writeWhole(out, text, message)) return fail(message);
+    return 0;
+  }
+  int failure = writeAll(STDOUT_FILENO, text.data(), text.size());
+  if (failure != 0) {
+    return fail(std::string("cannot write to standard output: ") + std::strerror(failure));
+  }
+  return 0;
+}
+
+// The name of page number's picture: OUT itself for one page, otherwise OUT
+// without its ".png" followed by "-number.png".
+std::string pictureName(const std::string& out, std::size_t number, bool onePage) {
+  if (onePage) return out;
+  std::string stem = out;
+  if (stem.size() > 4) {
+    std::string tail = stem.substr(stem.size() - 4);
+    for (char& c : tail) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (tail == ".png") stem.resize(stem.size() - 4);
+  }
+  return stem + "-" + std::to_string(number) + ".png";
+}
+
+int writePictures(const Options& options, const DisplayFile& file, std::size_t first,
+                  std::size_t count) {
+  if (count == 0) return fail(options.file + " has no page to draw");
+  std::string display = resolveFileName(options.file);
+  std::string message;
+  for (std::size_t p = first; p < first + count; ++p) {
+    std::string name = pictureName(options.out, p + 1, options.page != 0);
+    std::string out = resolveFileName(name);
+    if (sameFile(display, out)) return fail(name + " is the display file itself");
+    std::string png;
+    if (!ansiPicture(ansiPicturePage(file.pages[p]), png, message)) {
+      return fail(name.append(": ").append(message));
+    }
+    if (!writeWhole(out, png, message)) return fail(message);
+  }
+  return 0;
+}
+
 int run(const std::vector<std::string>& args) {
   Options options;
   bool fileGiven = false;
@@ -145,8 +227,16 @@ int run(const std::vector<std::string>& args) {
       } else if (arg == "--version") {
         std::cout << "orvanel-view " << kProgramVersion << "\n";
         return 0;
-      } else if (arg == "--html") {
-        options.html = true;
+      } else if (arg == "--html" || arg == "--ansi" || arg == "--ascii" || arg == "--png") {
+        if (!options.formName.empty() && options.formName != arg) {
+          return fail(options.formName + " and " + arg +
+                      " cannot be used together: one form at a time");
+        }
+        options.formName = arg;
+        options.form = arg == "--html"    ? Form::kHtml
+                       : arg == "--ansi"  ? Form::kAnsi
+                       : arg == "--ascii" ? Form::kAscii
+                                          : Form::kPng;
       } else if (arg == "-o" || arg == "--page") {
         if (i + 1 == args.size()) return fail(arg + " needs a value (see orvanel-view --help)");
         const std::string& value = args[++i];
@@ -166,12 +256,21 @@ int run(const std::vector<std::string>& args) {
     fileGiven = true;
   }
   if (!fileGiven) return fail("no display file named (see orvanel-view --help)");
-  if (options.outGiven && !options.html) return fail("-o goes with --html");
+  if (options.outGiven && options.form == Form::kTerminal) {
+    return fail("-o goes with --html, --ansi, --ascii or --png");
+  }
   if (options.outGiven && options.out.empty()) return fail("-o needs a file name");
+  if (options.form == Form::kPng && !picturesBuilt()) {
+    return fail("this build has no pictures: --png needs libansilove at build time");
+  }
+  if (options.form == Form::kPng && !options.outGiven) {
+    return fail("--png needs -o OUT, the name of the pictures");
+  }
 
   std::string bytes;
   std::string message;
-  if (!readDisplayFile(options.file, bytes, message)) return fail(message);
+  std::time_t modified = 0;
+  if (!readDisplayFile(options.file, bytes, modified, message)) return fail(message);
   DisplayFile file = decodeDisplayFile(bytes);
   std::size_t first = 0;
   std::size_t count = file.pages.size();
@@ -185,22 +284,20 @@ int run(const std::vector<std::string>& args) {
     count = 1;
   }
 
-  if (options.html) {
-    std::string page = displayHtml(file, baseNameOf(options.file), first, count);
-    if (options.outGiven) {
-      // Matched without regard to case, like every file name of the board.
-      std::string out = resolveFileName(options.out);
-      if (sameFile(resolveFileName(options.file), out)) {
-        return fail(options.out + " is the display file itself");
-      }
-      if (!writeWhole(out, page, message)) return fail(message);
-      return 0;
+  const std::string name = baseNameOf(options.file);
+  switch (options.form) {
+    case Form::kHtml:
+      return writeForm(options, displayHtml(file, name, first, count));
+    case Form::kAnsi: {
+      const std::string date = fileDate(modified);
+      return writeForm(options, displayAnsi(file, first, count, AnsiArtInfo{name, date}));
     }
-    int failure = writeAll(STDOUT_FILENO, page.data(), page.size());
-    if (failure != 0) {
-      return fail(std::string("cannot write to standard output: ") + std::strerror(failure));
-    }
-    return 0;
+    case Form::kAscii:
+      return writeForm(options, displayAscii(file, first, count));
+    case Form::kPng:
+      return writePictures(options, file, first, count);
+    case Form::kTerminal:
+      break;
   }
 
   TerminalView view;
