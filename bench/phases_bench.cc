@@ -40,12 +40,13 @@ void BM_ForumRecordBuilding(benchmark::State& state) {
 }
 BENCHMARK(BM_ForumRecordBuilding)->Unit(benchmark::kMillisecond);
 
-// The listing: the forum table read once per network, with both countdowns.
+// The listing: the forum table read once and each network's forums listed
+// from it, with both countdowns.
 void BM_ListingScan(benchmark::State& state) {
   BoardDir dir(benchBoard());
   PreparedRun prepared;
   std::string why;
-  std::int64_t reads = 0;
+  std::int64_t records = 0;
   for (auto _ : state) {
     state.PauseTiming();
     if (!prepareRun(prepared, Stage::kListing, why)) {
@@ -60,12 +61,12 @@ void BM_ListingScan(benchmark::State& state) {
       state.SkipWithError("the listing ended the run");
       break;
     }
-    reads += run.forumCount * static_cast<std::int64_t>(run.networks.size());
+    records += run.forumCount;
     state.PauseTiming();
     closeAllFiles(run);
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(reads);
+  state.SetItemsProcessed(records);
 }
 BENCHMARK(BM_ListingScan)->Unit(benchmark::kMillisecond);
 

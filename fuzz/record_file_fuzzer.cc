@@ -1,6 +1,6 @@
 // Any bytes as a sequence of operations on a record file (write, read, read
-// from the cache, count, map, flush, close and reopen), checked against the file modelled as a
-// string:
+// from the cache, read several at once, count, flush, close and reopen),
+// checked against the file modelled as a string:
 // reads see every write before them, records cut short or past the end read
 // as NUL, and the count is whole records only.
 
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RecordFile file = openRecordFile("RECORDS", length, RecordAccess::kReadWrite, kAddress);
     std::vector<char> out(length);
     for (std::size_t at = 0; at + 1 < size; at += 2) {
-      std::uint8_t op = data[at] % 7;
+      std::uint8_t op = data[at] % 8;
       // Records 1 to 48 near the start, and a few far enough to pass the
       // cache block for the short lengths.
       std::int64_t k = 1 + (data[at + 1] & 0x3F) + ((data[at + 1] & 0x40) != 0 ? 3000 : 0);
@@ -67,8 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           break;
         case 3:
           FUZZ_CHECK(recordCount(file) == static_cast<std::int64_t>(model.size() / length));
-          // Now and then the file is mapped as it stands, pending writes and all.
-          if ((data[at + 1] & 0x80) != 0) mapRecordFile(file);
           break;
         case 4:
           flushRecords(file);
@@ -80,6 +78,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           FUZZ_CHECK(count >= 1);
           for (std::int64_t i = 0; i < count; ++i) {
             FUZZ_CHECK(std::string(records + i * length, length) ==
+                       modelRecord(model, length, k + i));
+          }
+          break;
+        }
+        case 7: {
+          // Records read at once, pending writes, records cut short and
+          // past the end among them.
+          const std::int64_t count = 1 + data[at] / 8 % 4;
+          std::vector<char> records(static_cast<std::size_t>(count) * length, '?');
+          readRecords(file, k, count, records.data());
+          for (std::int64_t i = 0; i < count; ++i) {
+            FUZZ_CHECK(std::string(records.data() + i * length, length) ==
                        modelRecord(model, length, k + i));
           }
           break;

@@ -99,6 +99,37 @@ TEST(DisplayFile, AFailedRunLeavesTheOldFileAndNoTemporary) {
   }
 }
 
+TEST(DisplayFile, AFailedReadOfTheForumTableGivesTheFatalReport) {
+  // Reading this file from its start fails with EIO: the listing's read of
+  // the table must end the run with the report, never with a signal.
+  if (::access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
+  ListingRun fixture;
+  setUpBoard(fixture);
+  ::unlink("THOLD");
+  ASSERT_EQ(::symlink("/proc/self/mem", "THOLD"), 0);
+  std::set<std::string> before = entriesOf(".");
+  std::optional<RunEnd> end = listAndCommit(fixture);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->failureText, "Device I/O error");
+  EXPECT_EQ(addressOf(*end), "0005:0021");
+  EXPECT_EQ(readFile("FORUMS.BBS"), kOldListing);
+  EXPECT_EQ(entriesOf("."), before);
+}
+
+TEST(DisplayFile, AForumTableCutShortIsListedAsFarAsItGoes) {
+  // Another program cut THOLD after two of its three records: the records
+  // it no longer holds read as NUL and belong to no network.
+  ListingRun fixture;
+  setUpBoard(fixture);
+  ASSERT_EQ(::truncate("THOLD", 2 * static_cast<off_t>(kForumRecordLength)), 0);
+  EXPECT_FALSE(listAndCommit(fixture).has_value());
+  std::vector<std::string> lines = splitLines(readFile("FORUMS.BBS"));
+  ASSERT_EQ(lines.size(), 22u);
+  EXPECT_EQ(lines[7], "@X0A   1 @X07  @X06Chess        @X0A   2 @X07  @X06Darts        ");
+  EXPECT_EQ(rowText(fixture.console.screen, 1),
+            "Creating Forum Listing        : PASS # 0  READING Rcd: 0");
+}
+
 TEST(DisplayFile, KeepsPermissionsOrTakesTheUmask) {
   mode_t previous = ::umask(027);
   {

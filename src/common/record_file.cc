@@ -1,7 +1,6 @@
 #include "common/record_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,18 +41,7 @@ int writePendingQuietly(RecordFile& file) {
   return 0;
 }
 
-void unmap(RecordFile& file) {
-  if (file.mappedBytes == 0) return;
-  ::munmap(const_cast<char*>(file.mapped), file.mappedBytes);
-  file.mapped = nullptr;
-  file.mappedBytes = 0;
-  file.mappedRecords = 0;
-  // What the cache showed of the mapping is gone with it.
-  if (file.cached != file.cache.data()) file.cacheCount = 0;
-}
-
 void closeQuietly(RecordFile& file) {
-  unmap(file);
   if (file.fd < 0) return;
   writePendingQuietly(file);
   ::close(file.fd);
@@ -73,14 +61,9 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     path = std::move(other.path);
     address = other.address;
     length = other.length;
-    const bool inCache = other.cached == other.cache.data();
     cache = std::move(other.cache);
-    cached = inCache ? cache.data() : other.cached;
     cacheFirst = other.cacheFirst;
     cacheCount = std::exchange(other.cacheCount, 0);
-    mapped = std::exchange(other.mapped, nullptr);
-    mappedBytes = std::exchange(other.mappedBytes, 0);
-    mappedRecords = std::exchange(other.mappedRecords, 0);
     pending = std::move(other.pending);
     other.pending.clear();
     pendingFirst = other.pendingFirst;
@@ -129,33 +112,8 @@ std::int64_t recordCount(RecordFile& file) {
   return static_cast<std::int64_t>(info.st_size) / static_cast<std::int64_t>(file.length);
 }
 
-void mapRecordFile(RecordFile& file) {
-  flushRecords(file);
-  unmap(file);
-  struct stat info {};
-  if (::fstat(file.fd, &info) != 0 || info.st_size <= 0) return;
-  const std::int64_t whole =
-      static_cast<std::int64_t>(info.st_size) / static_cast<std::int64_t>(file.length);
-  if (whole == 0) return;
-  const std::size_t bytes = static_cast<std::size_t>(whole) * file.length;
-  void* view = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, file.fd, 0);
-  // A file that cannot be mapped is read as before.
-  if (view == MAP_FAILED) return;
-  file.mapped = static_cast<const char*>(view);
-  file.mappedBytes = bytes;
-  file.mappedRecords = whole;
-  file.cacheCount = 0;
-}
-
 void fillRecordCache(RecordFile& file, std::int64_t k) {
   flushRecords(file);
-  if (k >= 1 && k <= file.mappedRecords) {
-    // The mapping from record k on serves as the cache.
-    file.cached = file.mapped + static_cast<std::size_t>(k - 1) * file.length;
-    file.cacheFirst = k;
-    file.cacheCount = file.mappedRecords - k + 1;
-    return;
-  }
   std::size_t perBlock = kBlockBytes / file.length;
   if (perBlock == 0) perBlock = 1;
   file.cache.resize(perBlock * file.length);
@@ -172,7 +130,6 @@ void fillRecordCache(RecordFile& file, std::int64_t k) {
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  file.cached = file.cache.data();
   file.cacheFirst = k;
   // Only records that were there when read are kept; a later read of a
   // record beyond them asks the file again.
@@ -181,6 +138,23 @@ void fillRecordCache(RecordFile& file, std::int64_t k) {
   // What the file did not hold of the records kept reads as NUL.
   std::size_t kept = static_cast<std::size_t>(file.cacheCount) * file.length;
   std::memset(file.cache.data() + got, 0, kept - got);
+}
+
+void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char* out) {
+  flushRecords(file);
+  const std::size_t size = static_cast<std::size_t>(count) * file.length;
+  const off_t offset = static_cast<off_t>(first - 1) * static_cast<off_t>(file.length);
+  std::size_t got = 0;
+  while (got < size) {
+    ssize_t n = ::pread(file.fd, out + got, size - got, offset + static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failSystem(errno, file.path, file.address + fileop::kRead);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  std::memset(out + got, 0, size - got);
 }
 
 void writeRecord(RecordFile& file, std::int64_t k, const char* data) {
@@ -203,7 +177,6 @@ void flushRecords(RecordFile& file) {
 }
 
 void closeRecordFile(RecordFile& file) {
-  unmap(file);
   if (file.fd < 0) return;
   flushRecords(file);
   int fd = std::exchange(file.fd, -1);

@@ -25,14 +25,8 @@ struct RecordFile {
   Address address;
   std::size_t length = 0;
   std::vector<char> cache;
-  const char* cached = nullptr;  // the cache's first record: in cache, or in the mapping
-  std::int64_t cacheFirst = 0;   // record number of the cache's first record
+  std::int64_t cacheFirst = 0;  // record number of the cache's first record
   std::int64_t cacheCount = 0;
-  // A read-only mapping of the file's first mappedRecords records, set up by
-  // mapRecordFile; mappedBytes is 0 when there is none.
-  const char* mapped = nullptr;
-  std::size_t mappedBytes = 0;
-  std::int64_t mappedRecords = 0;
   std::vector<char> pending;  // records not yet written
   std::int64_t pendingFirst = 0;
 
@@ -49,13 +43,6 @@ RecordFile openRecordFile(const std::string& path, std::size_t length, RecordAcc
                           Address address);
 // Whole records in the file; a trailing partial record does not count.
 std::int64_t recordCount(RecordFile& file);
-// From now on the records that the file holds whole are read where they
-// stand in a read-only mapping of it, without a copy; when the file cannot be
-// mapped (it is empty, for one) they are read as before. Records past them,
-// the one cut short among them, are read as before too. For a file that is
-// read many times over and not written meanwhile; the file must not be cut
-// shorter while it is mapped.
-void mapRecordFile(RecordFile& file);
 // Fills the cache with records k and on (used by readRecord).
 void fillRecordCache(RecordFile& file, std::int64_t k);
 // Record k as it stands in the cache: file.length bytes, valid until the
@@ -67,7 +54,7 @@ inline const char* recordAt(RecordFile& file, std::int64_t k) {
     fillRecordCache(file, k);
     index = 0;
   }
-  return file.cached + index * file.length;
+  return file.cache.data() + index * file.length;
 }
 // Record k as recordAt gives it; count is set to the number of records from
 // k on that stand in the cache with it, file.length bytes apart (at least
@@ -94,6 +81,10 @@ inline void readRecord(RecordFile& file, std::int64_t k, char* out) {
     std::memcpy(out, from, length);
   }
 }
+// Reads count records from record first on into out (count x file.length
+// bytes) straight from the file, not through the cache; what the file does
+// not hold reads as NUL. For a file read once in full.
+void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char* out);
 // Writes record k; writing past the end extends the file.
 void writeRecord(RecordFile& file, std::int64_t k, const char* data);
 void flushRecords(RecordFile& file);

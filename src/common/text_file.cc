@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
+#include "common/line_stops.h"
 #include "common/terminal.h"
 
 namespace orvanel {
@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::size_t kReadBlock = 64 * 1024;
 constexpr std::size_t kWriteBlock = 64 * 1024;
-constexpr char kCtrlZ = 26;
 
 // Refills the buffer; false at the end of the file.
 bool refill(TextReader& reader) {
@@ -33,51 +32,6 @@ bool refill(TextReader& reader) {
   reader.filled = static_cast<std::size_t>(got);
   if (got == 0) reader.atEnd = true;
   return got > 0;
-}
-
-// The first CR, LF or Ctrl-Z in data[from, to), or to. Every line of every
-// work file passes through here, so eight bytes are looked at in one step
-// until a word holds one of them.
-std::size_t findLineStop(const char* data, std::size_t from, std::size_t to) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-  auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-  std::size_t i = from;
-  while (i + 8 <= to) {
-    std::uint64_t word;
-    std::memcpy(&word, data + i, sizeof word);
-    std::uint64_t found = hasZeroByte(word ^ (kOnes * '\n')) | hasZeroByte(word ^ (kOnes * '\r')) |
-                          hasZeroByte(word ^ (kOnes * kCtrlZ));
-    if (found != 0) {
-      // The lowest flag marks the first such byte; the bytes after it are
-      // looked at one by one where the word's order is not known.
-      if constexpr (std::endian::native == std::endian::little) {
-        return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-      }
-      break;
-    }
-    i += 8;
-  }
-  while (i < to && data[i] != '\n' && data[i] != '\r' && data[i] != kCtrlZ) ++i;
-  return i;
-}
-
-// The line of text that starts at start, as readLine would read it, with
-// start moved past its line end; false when no line starts there.
-bool nextLineIn(std::string_view text, std::size_t& start, std::string_view& line) {
-  const std::size_t end = text.size();
-  const std::size_t from = start;
-  if (from >= end) return false;
-  const std::size_t stop = findLineStop(text.data(), from, end);
-  line = text.substr(from, stop - from);
-  if (stop == end || text[stop] == kCtrlZ) {
-    // A last line without a line end, or text before a Ctrl-Z on its line.
-    start = end;
-    return stop > from;
-  }
-  start = stop + 1;
-  if (text[stop] == '\r' && start < end && text[start] == '\n') ++start;
-  return true;
 }
 
 void closeDescriptor(int& fd) {
@@ -209,17 +163,7 @@ void readAllLines(TextReader& reader, std::string& text, std::vector<std::string
   }
 
   lines.clear();
-  // Room for the views is made once for a line at each LF and one more;
-  // only lines ended by CR alone can make it grow.
-  std::size_t room = 1;
-  const char* const end = text.data() + text.size();
-  for (const char* p = text.data(); p != end; ++p, ++room) {
-    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    if (p == nullptr) break;
-  }
-  lines.reserve(room);
-  std::string_view line;
-  for (std::size_t start = 0; nextLineIn(text, start, line);) lines.push_back(line);
+  splitTextLines(text, lines);
 }
 
 void closeReader(TextReader& reader) {

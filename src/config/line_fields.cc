@@ -9,6 +9,7 @@ std::optional<std::vector<std::string>> splitLineFields(const std::string& line,
   std::size_t equals = line.find('=');
   std::size_t start = equals == std::string::npos ? 0 : equals + 1;
   std::vector<std::string> fields;
+  fields.reserve(colonCount + 1);
   for (std::size_t i = 0; i < colonCount; ++i) {
     std::size_t colon = line.find(':', start);
     if (colon == std::string::npos) return std::nullopt;

@@ -1,12 +1,13 @@
 #include "forums/build_forum_lines.h"
 
-#include <cmath>
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "config/settings.h"
+#include "forums/range_index.h"
 #include "forums/work_records.h"
 #include "run/progress.h"
 
@@ -14,76 +15,15 @@ namespace orvanel {
 
 namespace {
 
+// The name's first bytes all blanks: read as two words that overlap.
 bool isBlankName(const NameRecord& name) {
-  for (std::size_t i = 0; i < kConferenceNameLength; ++i) {
-    if (name[i] != ' ') return false;
-  }
-  return true;
-}
-
-// Above every conference number this phase considers.
-constexpr std::int32_t kPastLimit = static_cast<std::int32_t>(kForumLimit) + 1;
-
-// The bounds of the range table, in its order, as whole numbers side by side:
-// for a whole number n up to the forum limit, lowBound <= n <= highBound
-// exactly when low <= n <= high. Sixteen entries are tried at a time.
-struct WholeBounds {
-  std::vector<std::int32_t> low;
-  std::vector<std::int32_t> high;
-};
-
-constexpr std::size_t kGroup = 16;
-
-WholeBounds wholeBounds(const RangeTable& ranges) {
-  WholeBounds bounds;
-  for (const RangeEntry& range : ranges) {
-    // A bound that is not a number holds nothing (every comparison fails).
-    double low = range.lowBound;
-    double high = range.highBound;
-    bounds.low.push_back(!(low <= kPastLimit) ? kPastLimit + 1
-                         : low <= 0           ? 0
-                                              : static_cast<std::int32_t>(std::ceil(low)));
-    bounds.high.push_back(!(high >= 0)         ? -1
-                          : high >= kPastLimit ? kPastLimit
-                                               : static_cast<std::int32_t>(std::floor(high)));
-  }
-  // Entries that hold nothing fill the last group.
-  while (bounds.low.size() % kGroup != 0) {
-    bounds.low.push_back(kPastLimit + 1);
-    bounds.high.push_back(-1);
-  }
-  return bounds;
-}
-
-using FourBounds = std::int32_t __attribute__((vector_size(16)));
-
-FourBounds fourAt(const std::vector<std::int32_t>& values, std::size_t first) {
-  FourBounds four;
-  std::memcpy(&four, &values[first], sizeof four);
-  return four;
-}
-
-// The first range in configuration order that holds the number, or null: a
-// linear search of the table, a group of entries at a time.
-const RangeEntry* findRange(const RangeTable& ranges, const WholeBounds& bounds,
-                            std::int64_t number) {
-  const std::int32_t n = static_cast<std::int32_t>(number);
-  const FourBounds value = {n, n, n, n};
-  const std::size_t count = bounds.low.size();
-  for (std::size_t group = 0; group < count; group += kGroup) {
-    // All lanes set: every entry of the group lies wholly below or above n.
-    FourBounds outside = {-1, -1, -1, -1};
-    for (std::size_t four = group; four < group + kGroup; four += 4) {
-      outside &= (fourAt(bounds.low, four) > value) | (value > fourAt(bounds.high, four));
-    }
-    std::uint64_t halves[2];
-    std::memcpy(halves, &outside, sizeof halves);
-    if ((halves[0] & halves[1]) == ~std::uint64_t{0}) continue;
-    for (std::size_t i = group; i < group + kGroup; ++i) {
-      if (bounds.low[i] <= n && n <= bounds.high[i]) return &ranges[i];
-    }
-  }
-  return nullptr;
+  static_assert(kConferenceNameLength > 8 && kConferenceNameLength <= 16);
+  constexpr std::uint64_t kBlanks = 0x0101010101010101ULL * ' ';
+  std::uint64_t first;
+  std::uint64_t last;
+  std::memcpy(&first, name.data(), sizeof first);
+  std::memcpy(&last, name.data() + kConferenceNameLength - sizeof last, sizeof last);
+  return first == kBlanks && last == kBlanks;
 }
 
 }  // namespace
@@ -95,7 +35,9 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
   CursorPosition progress = beginProgress(run.console, "Creating Forum Records        : ");
   bool limitReached = false;
   NameRecord name;
-  const WholeBounds bounds = wholeBounds(run.ranges);
+  // Numbered for the conferences this phase considers.
+  const RangeIndex index =
+      rangeIndex(run.ranges, static_cast<std::int32_t>(std::min(nameCount, kForumLimit)));
   std::string line;  // one text for every forum line
   for (std::int64_t i = 1; i <= nameCount; ++i) {
     if (i > kForumLimit) {
@@ -105,12 +47,15 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
     showProgress(run.console, progress, nameCount - i, kCountColour);
     readRecord(run.names, i, name.data());
     if (isBlankName(name)) continue;
-    const RangeEntry* range = findRange(run.ranges, bounds, i);
+    const RangeEntry* range = findRange(run.ranges, index, i);
     if (range == nullptr) continue;
     ++run.forumCount;
+    char digits[20];
+    const std::to_chars_result number = std::to_chars(digits, digits + sizeof digits, i);
     line.clear();
     appendForumLine(line, range->networkId, std::string_view(name.data(), name.size()),
-                    range->typeLetter, std::to_string(i));
+                    range->typeLetter,
+                    std::string_view(digits, static_cast<std::size_t>(number.ptr - digits)));
     writeLine(run.forumLines, line);
   }
   closeWriter(run.forumLines);

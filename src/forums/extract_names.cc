@@ -29,10 +29,9 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
                                           RecordAccess::kReadOnlyCreate, kConferenceFile);
   std::int64_t records = recordCount(conferences);
   std::int64_t nameCount = 0;
-  ConferenceRecord record;
   for (std::int64_t r = 1; r <= records; ++r) {
-    readRecord(conferences, r, record.data());
-    NameRecord name = makeNameRecord(record);
+    // Only the name is taken, where the record stands in the file's cache.
+    NameRecord name = makeNameRecord(recordAt(conferences, r));
     ++nameCount;
     writeRecord(names, nameCount, name.data());
     showProgress(run.console, progress, nameCount, kCountColour);

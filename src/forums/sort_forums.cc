@@ -69,13 +69,19 @@ void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount)
   TextReader sorted = openTextReader(resolveFileName("TEMPX"), kSortedFile);
   run.forumTable = openRecordFile(resolveFileName("THOLD"), kForumRecordLength,
                                   RecordAccess::kReadWrite, kForumTableFile);
-  std::string line;
+  // The sorted lines are read in one piece; a line short of the forum count
+  // ends the run as a read past the end of the file would.
+  std::string text;
+  std::vector<std::string_view> lines;
+  readAllLines(sorted, text, lines);
+  closeReader(sorted);
   for (std::int64_t k = 1; k <= forumCount; ++k) {
-    readExpectedLine(sorted, line);
-    ForumRecord record = parseForumLine(line);
+    if (static_cast<std::size_t>(k) > lines.size()) {
+      failFatal(kPastEndText, kSortedFile + fileop::kPastEnd);
+    }
+    ForumRecord record = parseForumLine(lines[static_cast<std::size_t>(k - 1)]);
     writeRecord(run.forumTable, k, record.data());
   }
-  closeReader(sorted);
   closeRecordFile(run.forumTable);
   endProgress(run.console, progress);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forums/sort_order.h"
@@ -83,6 +84,55 @@ TEST(SortKeys, ManyLinesOfFewBytesKeepTheOrderOfLineBefore) {
     sortLines(lines);
     EXPECT_EQ(lines, expected) << "prefix '" << prefix << "'";
   }
+}
+
+// The order of lines, one byte at a time: folded first, then raw.
+bool plainBefore(std::string_view a, std::string_view b) {
+  const auto fold = [](char c) {
+    return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  };
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]);
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+  }
+  return false;
+}
+
+// Bytes are folded eight at a time: every byte value, at every place of a
+// step, must fold and order as one byte at a time ('@', '`', '{', 0x7F and
+// the letters with the high bit set are the neighbours of the letters).
+TEST(SortKeys, EveryByteValueAtEveryPlaceOfAStep) {
+  std::vector<std::string> lines;
+  for (std::size_t place = 0; place < 31; ++place) {
+    for (int value = 0; value < 256; ++value) {
+      std::string line(31, 'm');
+      line[place] = static_cast<char>(value);
+      lines.push_back(line);
+      // The same line with the letter before it in the other case.
+      if (place > 0) {
+        line[place - 1] = 'M';
+        lines.push_back(line);
+      }
+    }
+  }
+  // Lines of every length up to past two steps, cut from them.
+  for (std::size_t i = 0; i < 2000; i += 7) lines.push_back(lines[i].substr(0, i % 29));
+  std::vector<std::string> expected = lines;
+  std::sort(expected.begin(), expected.end(), plainBefore);
+  // Neighbours in that order: lineBefore puts the first before the second,
+  // unless they are the same line.
+  for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
+    ASSERT_FALSE(lineBefore(expected[i + 1], expected[i])) << i;
+    if (expected[i] != expected[i + 1]) {
+      ASSERT_TRUE(lineBefore(expected[i], expected[i + 1])) << i;
+    }
+  }
+  std::reverse(lines.begin(), lines.end());
+  sortLines(lines);
+  EXPECT_EQ(lines, expected);
 }
 
 TEST(SortKeys, SortLineViewsSortsLinesHeldElsewhere) {

@@ -17,12 +17,6 @@ constexpr std::size_t kLineNameLength = 12;
 constexpr std::size_t kLineTypeOffset = 25;
 constexpr std::size_t kLineNumberOffset = 27;
 
-// A NUL would show as nothing; the other three would end or cut a line of the
-// text work files the name is copied into.
-bool becomesBlank(char c) {
-  return c == '\0' || c == '\n' || c == '\r' || c == '\x1a';
-}
-
 // Copies length bytes of line from offset into the record; bytes beyond the
 // end of the line are blanks.
 void copyColumns(ForumRecord& record, std::size_t to, std::string_view line, std::size_t from,
@@ -35,20 +29,36 @@ void copyColumns(ForumRecord& record, std::size_t to, std::string_view line, std
 }  // namespace
 
 NameRecord makeNameRecord(const ConferenceRecord& record) {
+  return makeNameRecord(record.data());
+}
+
+NameRecord makeNameRecord(const char* record) {
+  // Sixteen bytes at once, the name and the two after it: each NUL, LF, CR
+  // and Ctrl-Z becomes a blank. A NUL would show as nothing; the other three
+  // would end or cut a line of the text work files the name is copied into.
+  using Bytes = signed char __attribute__((vector_size(16)));
+  static_assert(kConferenceNameLength <= sizeof(Bytes) && sizeof(Bytes) <= kConferenceRecordLength);
+  Bytes bytes;
+  std::memcpy(&bytes, record, sizeof bytes);
+  const Bytes none{};
+  const Bytes found =
+      (bytes == none) | (bytes == none + '\n') | (bytes == none + '\r') | (bytes == none + '\x1a');
+  bytes = (bytes & ~found) | ((none + ' ') & found);
   NameRecord name;
-  name.fill(' ');
-  for (std::size_t i = 0; i < kConferenceNameLength; ++i) {
-    name[i] = becomesBlank(record[i]) ? ' ' : record[i];
-  }
+  std::memcpy(name.data(), &bytes, kConferenceNameLength);
+  std::memset(name.data() + kConferenceNameLength, ' ', name.size() - kConferenceNameLength);
   return name;
 }
 
-void appendForumLine(std::string& out, std::string_view networkId, std::string_view name,
-                     char typeLetter, std::string_view numberText) {
+namespace {
+
+// appendForumLine for ids of any length and names and numbers of any length.
+[[gnu::noinline]] void appendAnyForumLine(std::string& out, std::string_view networkId,
+                                          std::string_view name, char typeLetter,
+                                          std::string_view numberText) {
   std::string_view shownName = name.substr(0, kNameFieldWidth);
   std::size_t numberPad = numberText.size() < kNumberWidth ? kNumberWidth - numberText.size() : 0;
-  // Room made once, blanks and all, then the fields copied in: a line is
-  // made for every forum.
+  // Room made once, blanks and all, then the fields copied in.
   std::size_t at = out.size();
   out.append(networkId.size() + 1 + kNameFieldWidth + 3 + numberPad + numberText.size(), ' ');
   char* to = out.data() + at;
@@ -60,6 +70,27 @@ void appendForumLine(std::string& out, std::string_view networkId, std::string_v
   *to++ = typeLetter == 'P' ? ' ' : typeLetter;
   to += 1 + numberPad;
   std::memcpy(to, numberText.data(), numberText.size());
+}
+
+}  // namespace
+
+void appendForumLine(std::string& out, std::string_view networkId, std::string_view name,
+                     char typeLetter, std::string_view numberText) {
+  if (networkId.size() != 3 || name.size() < kNameFieldWidth || numberText.size() > kNumberWidth) {
+    appendAnyForumLine(out, networkId, name, typeLetter, numberText);
+    return;
+  }
+  // The usual line, 31 columns, made in place with copies of fixed sizes: a
+  // line is made for every forum.
+  char line[kLeadingWidth + kNumberWidth];
+  std::memset(line, ' ', sizeof line);
+  std::memcpy(line, networkId.data(), 3);
+  line[3] = '-';
+  std::memcpy(line + 4, name.data(), kNameFieldWidth);
+  line[kLineTypeOffset] = typeLetter == 'P' ? ' ' : typeLetter;
+  char* number = line + sizeof line - numberText.size();
+  for (std::size_t i = 0; i < numberText.size(); ++i) number[i] = numberText[i];
+  out.append(line, sizeof line);
 }
 
 std::string formatForumLine(std::string_view networkId, std::string_view name, char typeLetter,
@@ -88,6 +119,16 @@ ForumRecord parseForumLine(std::string_view line) {
   namespace f = forum_record;
   ForumRecord record;
   record.fill('\0');
+  if (line.size() >= kLineNumberOffset + f::kNumberLength) {
+    // Every column is there: copies of fixed sizes.
+    std::memcpy(record.data() + f::kIdOffset, line.data(), f::kIdLength);
+    std::memcpy(record.data() + f::kNameOffset, line.data() + kLineNameOffset, kLineNameLength);
+    record[f::kNameOffset + kLineNameLength] = ' ';
+    record[f::kTypeOffset] = line[kLineTypeOffset];
+    std::memcpy(record.data() + f::kNumberOffset, line.data() + kLineNumberOffset,
+                f::kNumberLength);
+    return record;
+  }
   copyColumns(record, f::kIdOffset, line, 0, f::kIdLength);
   copyColumns(record, f::kNameOffset, line, kLineNameOffset, kLineNameLength);
   record[f::kNameOffset + kLineNameLength] = ' ';

@@ -40,6 +40,9 @@ constexpr std::size_t kNumberLength = 4;
 // line-end or end-of-file byte (10, 13, 26) turned into a blank where it
 // stands, then six blanks.
 NameRecord makeNameRecord(const ConferenceRecord& record);
+// The same from a conference record where it stands (kConferenceRecordLength
+// bytes at record).
+NameRecord makeNameRecord(const char* record);
 
 // id, "-", name padded to 20, blank, type column (blank for 'P'), blank,
 // number text right-aligned in four columns.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace orvanel {
@@ -115,6 +116,73 @@ TEST(ParseForumLine, FixedColumnsWithBlanksPastTheEnd) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(bytes(parseForumLine(c.line)), c.record) << c.line;
+  }
+}
+
+// The records and lines made field by field with fixed copies must be those
+// made byte by byte, for every byte value at every place and for fields of
+// any length.
+TEST(WorkRecordsFastPaths, NameRecordsOfEveryByteAtEveryPlace) {
+  const auto byBytes = [](const ConferenceRecord& record) {
+    std::string name(20, ' ');
+    for (std::size_t i = 0; i < kConferenceNameLength; ++i) {
+      const char c = record[i];
+      name[i] = c == '\0' || c == '\n' || c == '\r' || c == '\x1a' ? ' ' : c;
+    }
+    return name;
+  };
+  for (std::size_t place = 0; place < kConferenceNameLength; ++place) {
+    for (int value = 0; value < 256; ++value) {
+      // Neighbours that are themselves blanked, and ones that are not.
+      for (const char other : {'\0', 'a', '\x01', '\x80'}) {
+        ConferenceRecord record = conference(std::string(kConferenceNameLength, other));
+        record[place] = static_cast<char>(value);
+        ASSERT_EQ(bytes(makeNameRecord(record)), byBytes(record)) << place << " " << value;
+      }
+    }
+  }
+}
+
+TEST(WorkRecordsFastPaths, ForumLinesAndRecordsOfFieldsOfAnyLength) {
+  std::uint32_t seed = 3;
+  const auto next = [&seed](std::uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  const auto text = [&next](std::size_t length) {
+    std::string t;
+    for (std::size_t i = 0; i < length; ++i) t += static_cast<char>(next(256));
+    return t;
+  };
+  for (int n = 0; n < 3000; ++n) {
+    const std::string id = text(n % 3 == 0 ? next(5) : 3);
+    const std::string name = text(next(4) == 0 ? next(26) : 20);
+    const std::string number = text(next(6));
+    const char type = "PRSx"[next(4)];
+    std::string name20 = name.substr(0, 20);
+    name20.resize(20, ' ');
+    std::string expected = id;
+    expected += '-';
+    expected += name20;
+    expected += ' ';
+    expected += type == 'P' ? ' ' : type;
+    expected += ' ';
+    expected.append(number.size() < 4 ? 4 - number.size() : 0, ' ');
+    expected += number;
+    std::string line = "kept";
+    appendForumLine(line, id, name, type, number);
+    ASSERT_EQ(line, "kept" + expected) << n;
+
+    // Lines of every length up to past the last column.
+    const std::string cut = expected.substr(0, next(40));
+    std::string record(kForumRecordLength, '\0');
+    const auto column = [&cut](std::size_t at) { return at < cut.size() ? cut[at] : ' '; };
+    for (std::size_t i = 0; i < 3; ++i) record[i] = column(i);
+    for (std::size_t i = 0; i < 12; ++i) record[4 + i] = column(4 + i);
+    record[16] = ' ';
+    record[19] = column(25);
+    for (std::size_t i = 0; i < 4; ++i) record[21 + i] = column(27 + i);
+    ASSERT_EQ(bytes(parseForumLine(cut)), record) << n;
   }
 }
 

@@ -45,6 +45,23 @@ void appendForumEntry(std::string& out, const Settings& settings, const ForumRec
   }
 }
 
+EntryLayout entryLayout(const Settings& settings) {
+  EntryLayout layout;
+  ForumRecord blank;
+  blank.fill(' ');
+  appendForumEntry(layout.text, settings, blank);
+  if (settings.numberColumn.has_value() && *settings.numberColumn == "LEFT") {
+    layout.numberAt = settings.XCFN.size();
+    layout.typeAt = layout.numberAt + forum_record::kNumberLength + 1 + settings.XTYP.size();
+    layout.nameAt = layout.typeAt + 1 + 1 + settings.XCNF.size();
+  } else {
+    layout.nameAt = settings.XCNF.size();
+    layout.typeAt = layout.nameAt + kShownNameLength + 1 + settings.XTYP.size();
+    layout.numberAt = layout.typeAt + 1 + 1 + settings.XCFN.size();
+  }
+  return layout;
+}
+
 std::string formatForumEntry(const Settings& settings, const ForumRecord& record) {
   std::string entry;
   appendForumEntry(entry, settings, record);

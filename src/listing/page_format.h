@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,26 @@ std::string networkHeading(std::string_view description);
 std::string formatForumEntry(const Settings& settings, const ForumRecord& record);
 // The same entry appended to out: the listing builds every row in one text.
 void appendForumEntry(std::string& out, const Settings& settings, const ForumRecord& record);
+
+// The entry with its three fields blank, and where they stand in it: made
+// once for the listing, then filled in for every forum.
+struct EntryLayout {
+  std::string text;
+  std::size_t numberAt = 0;
+  std::size_t typeAt = 0;
+  std::size_t nameAt = 0;
+};
+EntryLayout entryLayout(const Settings& settings);
+// The same as appendForumEntry with the settings the layout was made from.
+inline void appendEntry(std::string& out, const EntryLayout& layout, const ForumRecord& record) {
+  const std::size_t at = out.size();
+  out.append(layout.text);
+  char* entry = out.data() + at;
+  std::memcpy(entry + layout.numberAt, record.data() + forum_record::kNumberOffset,
+              forum_record::kNumberLength);
+  entry[layout.typeAt] = record[forum_record::kTypeOffset];
+  std::memcpy(entry + layout.nameAt, record.data() + forum_record::kNameOffset, kShownNameLength);
+}
 
 // The title centred at column 39 and made exactly 77 characters; a title of
 // 78 or more characters gets no blanks and shows its first 77.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/listing_fixture.h"
 
 namespace orvanel {
@@ -35,6 +37,35 @@ TEST(FormatForumEntry, LeftAndRightLayouts) {
   // A short name keeps its blanks so that every entry is 19 columns wide.
   EXPECT_EQ(formatForumEntry(settings, forumRecord("HOB", "Games", ' ', 9999)),
             "@X01Games        @X02  @X039999");
+}
+
+// The layout made once and filled in must give the entry built field by
+// field, for both layouts, colour codes of any length and bytes of any kind.
+TEST(FormatForumEntry, TheFilledLayoutIsTheEntry) {
+  std::uint32_t seed = 5;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  Settings settings;
+  for (const char* column : {"LEFT", "RIGHT", "left"}) {
+    for (const char* colour : {"@X01", "", "@X1F@X07", "\xff"}) {
+      settings.numberColumn = column;
+      settings.XCNF = colour;
+      settings.XTYP = std::string(colour) + "t";
+      settings.XCFN = "n" + std::string(colour);
+      const EntryLayout layout = entryLayout(settings);
+      for (int n = 0; n < 50; ++n) {
+        ForumRecord record;
+        for (char& byte : record) byte = static_cast<char>(next());
+        std::string built = "row ";
+        appendForumEntry(built, settings, record);
+        std::string filled = "row ";
+        appendEntry(filled, layout, record);
+        ASSERT_EQ(filled, built) << column << " " << colour;
+      }
+    }
+  }
 }
 
 TEST(TitleField, AlwaysSeventySevenCharacters) {

@@ -5,15 +5,34 @@
 
 namespace orvanel {
 
+namespace {
+
+void makeLines(const Settings& settings, PageState& page) {
+  if (page.linesMade) return;
+  page.boxTop = boxTop(settings);
+  page.titleLine = titleLine(settings);
+  page.boxBottom = boxBottom(settings);
+  page.footer = footerLine(settings, false);
+  page.lastFooter = footerLine(settings, true);
+  page.linesMade = true;
+}
+
+}  // namespace
+
 void writePageHeader(Run& run, PageState& page, std::string_view heading) {
   const Settings& settings = run.settings;
   TextWriter& out = run.display;
+  makeLines(settings, page);
+  if (page.headerRow.empty() || page.headerHeading != heading) {
+    page.headerHeading = heading;
+    page.headerRow = networkHeaderRow(settings, heading);
+  }
   writeLine(out, clearLine());
-  writeLine(out, boxTop(settings));
-  writeLine(out, titleLine(settings));
-  writeLine(out, boxBottom(settings));
+  writeLine(out, page.boxTop);
+  writeLine(out, page.titleLine);
+  writeLine(out, page.boxBottom);
   writeLine(out, blankLine());
-  writeLine(out, networkHeaderRow(settings, heading));
+  writeLine(out, page.headerRow);
   writeLine(out, blankLine());
   page.newPage = false;
   page.lineCount = kCountAfterHeader;
@@ -36,7 +55,8 @@ void finishNetwork(Run& run, PageState& page, std::size_t position) {
 }
 
 void writePageFooter(Run& run, PageState& page) {
-  writeLine(run.display, footerLine(run.settings, page.lastPage));
+  makeLines(run.settings, page);
+  writeLine(run.display, page.lastPage ? page.lastFooter : page.footer);
 }
 
 }  // namespace orvanel

@@ -21,6 +21,17 @@ struct PageState {
   bool lastPage = false;  // set just before the file's last footer, for good
   std::string rowText;    // the forum row being assembled
   int rowEntries = 0;     // entries in rowText, 0 to 4
+  // The lines that every page repeats, made the first time they are needed
+  // from settings that no longer change, and the network header row of the
+  // heading last written.
+  bool linesMade = false;
+  std::string boxTop;
+  std::string titleLine;
+  std::string boxBottom;
+  std::string footer;
+  std::string lastFooter;
+  std::string headerHeading;
+  std::string headerRow;
 };
 
 // Writes the seven lines that open a page of the network with this heading

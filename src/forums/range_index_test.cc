@@ -1,0 +1,95 @@
+#include "forums/range_index.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace orvanel {
+namespace {
+
+// The search the index stands for: the table from its first entry, both
+// bounds compared as numbers.
+const RangeEntry* searchFor(const RangeTable& ranges, std::int64_t n) {
+  const double value = static_cast<double>(n);
+  for (const RangeEntry& range : ranges) {
+    if (range.lowBound <= value && value <= range.highBound) return &range;
+  }
+  return nullptr;
+}
+
+void expectSameAsSearch(const RangeTable& ranges, std::int32_t limit) {
+  const RangeIndex index = rangeIndex(ranges, limit);
+  for (std::int64_t n = 1; n <= limit; ++n) {
+    ASSERT_EQ(findRange(ranges, index, n), searchFor(ranges, n))
+        << "number " << n << " of " << ranges.size() << " ranges";
+  }
+}
+
+// A bound near the numbers, a fraction, one far out of their reach, an
+// infinity or not a number.
+double randomBound(std::mt19937& random, std::int32_t limit) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const double near = static_cast<double>(random() % static_cast<std::uint32_t>(limit + 20)) - 10;
+  switch (random() % 12) {
+    case 0:
+      return near + 0.5;
+    case 1:
+      return near - 0.25;
+    case 2:
+      return 1e300;
+    case 3:
+      return -1e300;
+    case 4:
+      return kInfinity;
+    case 5:
+      return -kInfinity;
+    case 6:
+      return std::numeric_limits<double>::quiet_NaN();
+    default:
+      return near;
+  }
+}
+
+TEST(RangeIndex, FindsWhatTheSearchFromTheFirstEntryFinds) {
+  std::mt19937 random(1224);
+  for (std::int32_t limit : {1, 50, 9999}) {
+    for (std::size_t size : {0, 1, 2, 17, 120, 500}) {
+      RangeTable ranges;
+      for (std::size_t i = 0; i < size; ++i) {
+        double low = randomBound(random, limit);
+        double high = randomBound(random, limit);
+        // Mostly short spans above low, some the other way round.
+        if (random() % 4 != 0 && std::isfinite(low)) {
+          high = low + static_cast<double>(random() % 300);
+        }
+        ranges.push_back({"N" + std::to_string(i), low, high, 'P'});
+      }
+      expectSameAsSearch(ranges, limit);
+    }
+  }
+}
+
+TEST(RangeIndex, EdgesOfTheBounds) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  // Bounds that meet at a number, fractions on both sides, an empty span
+  // between two numbers, the whole line, and spans reaching past 1 and the
+  // limit.
+  const RangeTable ranges = {{"ONE", 7, 7, 'P'},     {"TWO", 7.5, 7.9, 'P'},
+                             {"HLF", 1.5, 3.5, 'R'}, {"TOP", 9998.5, 1e9, 'S'},
+                             {"NEG", -5, 1, 'P'},    {"ALL", -kInfinity, kInfinity, 'P'},
+                             {"LAT", 4, 6, 'P'}};
+  expectSameAsSearch(ranges, 9999);
+  const RangeIndex index = rangeIndex(ranges, 9999);
+  EXPECT_EQ(findRange(ranges, index, 1)->networkId, "NEG");
+  EXPECT_EQ(findRange(ranges, index, 2)->networkId, "HLF");
+  EXPECT_EQ(findRange(ranges, index, 5)->networkId, "ALL");
+  EXPECT_EQ(findRange(ranges, index, 7)->networkId, "ONE");
+  EXPECT_EQ(findRange(ranges, index, 8)->networkId, "ALL");
+  EXPECT_EQ(findRange(ranges, index, 9999)->networkId, "TOP");
+}
+
+}  // namespace
+}  // namespace orvanel
