@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "common/file_names.h"
-#include "common/run_end.h"
+#include "base/run_end.h"
+#include "config/leading_lines.h"
 #include "config/validate_configuration.h"
+#include "files/file_names.h"
 #include "forums/build_forum_lines.h"
 #include "forums/extract_names.h"
 #include "forums/sort_forums.h"
-#include "run/leading_lines.h"
 
 namespace orvanel::bench {
 

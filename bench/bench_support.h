@@ -5,8 +5,8 @@
 #include <string>
 
 #include "board.h"
-#include "common/console.h"
-#include "run/run_state.h"
+#include "console/console.h"
+#include "state/run_state.h"
 
 namespace orvanel::bench {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/run_end.h"
 #include "bench_support.h"
-#include "common/run_end.h"
 #include "forums/build_forum_lines.h"
 #include "listing/write_listing.h"
 #include "run/run_main.h"

@@ -1,13 +1,11 @@
 // Progress counts written to the screen model, in both views.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <string>
 
-#include "common/console.h"
-#include "run/progress.h"
+#include "console/console.h"
+#include "state/progress.h"
 
 namespace orvanel::bench {
 namespace {
@@ -19,13 +17,13 @@ struct LiveConsole {
   Console console;
   LiveConsole() {
     console.view = ConsoleView::kLive;
-    console.outFd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    platform::openFile("/dev/null", platform::OpenMode::kWriteExisting, console.output);
     console.terminalRows = 25;
     consoleClear(console);
   }
   ~LiveConsole() {
     consoleFinish(console, false);
-    if (console.outFd >= 0) ::close(console.outFd);
+    platform::closeFile(console.output);
   }
 };
 

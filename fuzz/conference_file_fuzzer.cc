@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/console.h"
-#include "common/file_names.h"
+#include "console/console.h"
+#include "files/file_names.h"
 #include "fuzz/fuzz_support.h"
 #include "run/run_main.h"
 

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "common/console.h"
-#include "common/file_names.h"
-#include "common/run_end.h"
+#include "base/run_end.h"
+#include "config/leading_lines.h"
 #include "config/validate_configuration.h"
+#include "console/console.h"
+#include "files/file_names.h"
 #include "fuzz/fuzz_support.h"
-#include "run/leading_lines.h"
-#include "run/run_state.h"
 #include "run/screens.h"
+#include "state/run_state.h"
 
 namespace orvanel::fuzz {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/record_file.h"
-#include "common/run_end.h"
+#include "base/run_end.h"
+#include "files/record_file.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

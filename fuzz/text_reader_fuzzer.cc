@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/run_end.h"
-#include "common/text_file.h"
+#include "base/run_end.h"
+#include "files/text_file.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
-#include "common/file_names.h"
-#include "common/text.h"
+#include "base/text.h"
+#include "console/console.h"
+#include "files/file_names.h"
 #include "fuzz/fuzz_support.h"
 #include "run/run_main.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/screen.h"
+#include "base/screen.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {

@@ -10,7 +10,7 @@
 #include <set>
 #include <thread>
 
-#include "common/run_end.h"
+#include "base/run_end.h"
 #include "listing/write_listing.h"
 #include "tests/listing_fixture.h"
 

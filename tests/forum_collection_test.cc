@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/file_names.h"
 #include "config/validate_configuration.h"
+#include "files/file_names.h"
 #include "forums/build_forum_lines.h"
 #include "forums/extract_names.h"
 #include "forums/sort_forums.h"

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.h"
+#include "console/console.h"
 #include "forums/work_records.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/colour.h"
-#include "common/run_end.h"
+#include "base/colour.h"
+#include "base/run_end.h"
 #include "listing/display_file.h"
 #include "listing/write_listing.h"
 #include "tests/listing_fixture.h"

@@ -1,18 +1,21 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "config/leading_lines.h"
 #include "program_version.h"
-#include "run/leading_lines.h"
-#include "run/progress.h"
+#include "state/progress.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {
@@ -167,7 +170,7 @@ TEST(RunSequence, MissingConfigurationFileIsFatal) {
 
   // The real program, with work files left by an earlier run: no clean-up.
   writeFile("TEMPHOLD", "stale");
-  ::mkdir("sub", 0777);
+  std::filesystem::create_directory("sub");
   struct Case {
     std::string name;
     std::string report;
@@ -189,7 +192,7 @@ TEST(RunSequence, MissingConfigurationFileIsFatal) {
 
 TEST(RunSequence, NameInAnyLetterCase) {
   ScratchDir dir;
-  ::mkdir("Boards", 0777);
+  std::filesystem::create_directory("Boards");
   writeFile("Boards/my.cfg", configLines(kLeading));
   for (const char* name :
        {"Boards/my.cfg", "boards/MY.CFG", "  BOARDS\\My.Cfg", "./boards/my.cfg"}) {
@@ -202,10 +205,12 @@ TEST(RunSequence, NameInAnyLetterCase) {
 
 TEST(RunSequence, WorkFilesAreRemovedBeforeValidationAndAtTheEnd) {
   const std::vector<std::string> files = {"THOLD", "tempx", "TEMPHOLD", "temp", "CONFSEQ"};
+#ifndef _WIN32
+  // Two names that differ in case alone are one file on Windows.
   {
     ScratchDir dir;
     for (const std::string& name : files) writeFile(name, "stale " + name);
-    ::mkdir("TEMPX", 0777);  // a directory of a work file's name stays
+    std::filesystem::create_directory("TEMPX");  // a directory of a work file's name stays
     writeFile("TEMPX/inside", "kept");
     writeFile("BOARD.CFG", configLines(joined(kLeading, {"CONF=HOB:Chess Club:7:P", "BAD"})));
     CapturedRun run = runCaptured("BOARD.CFG");
@@ -221,6 +226,7 @@ TEST(RunSequence, WorkFilesAreRemovedBeforeValidationAndAtTheEnd) {
     EXPECT_EQ(readFile("TEMPHOLD").find("stale"), std::string::npos);
     EXPECT_NE(readFile("TEMPHOLD").find("Chess Club"), std::string::npos);
   }
+#endif
   {
     ScratchDir dir;
     for (const std::string& name : files) writeFile(name, "stale " + name);
@@ -292,6 +298,8 @@ TEST(RunSequence, BadInputIsReportedNotCrashedOn) {
                                       (kValidating.size() + huge.size()) / 80 + 2 + tail.size());
 }
 
+// Signals and FIFOs are POSIX; the Windows console events are tested there.
+#ifndef _WIN32
 // The program as a child that waits on a pipe named as one of its files:
 // the configuration file, opened by the test but never written, or the
 // conference file, which no one opens for writing. It waits until the
@@ -374,6 +382,7 @@ TEST(RunSequence, InterruptsEndTheRun) {
     EXPECT_EQ(output, c.output);
   }
 }
+#endif
 
 }  // namespace
 }  // namespace orvanel::testing

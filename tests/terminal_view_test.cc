@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/cp437.h"
+#include "base/cp437.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/cp437.h"
+#include "base/cp437.h"
 #include "tests/support/command_output.h"
 #include "tests/support/test_support.h"
 #include "view/display_decoder.h"

@@ -2,8 +2,8 @@
 // standard output is not a terminal.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,7 +47,7 @@ TEST(ViewerCommandTest, ErrorsAreOneLineWithExitCodeTwo) {
   writeFile("two.bbs", kTwoPages);
   writeFile("records.dat", std::string("FORUM\0\0\0", 8));
   writeFile("empty.bbs", "");
-  ::mkdir("folder", 0755);
+  std::filesystem::create_directory("folder");
   const std::string noPictures = "this build has no pictures";
   struct Case {
     std::vector<std::string> arguments;
@@ -57,8 +57,14 @@ TEST(ViewerCommandTest, ErrorsAreOneLineWithExitCodeTwo) {
       {{}, "no display file named"},
       {{"--colour", "two.bbs"}, "unknown option '--colour'"},
       {{"-x"}, "unknown option '-x'"},
+#ifdef _WIN32
+      // The system's own words follow the name.
+      {{"missing.bbs"}, "missing.bbs: "},
+      {{"folder"}, "folder: "},
+#else
       {{"missing.bbs"}, "missing.bbs: No such file or directory"},
       {{"folder"}, "folder: is a directory"},
+#endif
       {{"records.dat"}, "records.dat: not a text file"},
       {{"two.bbs", "other.bbs"}, "one display file at a time"},
       {{"--page", "0", "two.bbs"}, "--page needs a page number from 1 on, not '0'"},

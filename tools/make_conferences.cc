@@ -3,17 +3,14 @@
 // makes an empty record. The name stands in the record's first 14 bytes,
 // blank-padded; the other bytes are NUL.
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "common/run_end.h"
-#include "common/text_file.h"
+#include "base/run_end.h"
+#include "files/text_file.h"
 #include "forums/work_records.h"
+#include "platform/files.h"
 #include "program_version.h"
 
 namespace {
@@ -69,10 +66,13 @@ int main(int argc, char** argv) {
     return fail(listName + ": " + end.failureText);
   }
 
-  int fd = ::open(outputName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(outputName + ": " + std::strerror(errno));
-  int error = writeAll(fd, records.data(), records.size());
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) return fail(outputName + ": " + std::strerror(error));
+  platform::File file;
+  platform::SystemError error =
+      platform::openFile(outputName, platform::OpenMode::kWriteTruncate, file);
+  if (error) return fail(outputName + ": " + platform::systemMessage(error));
+  error = platform::writeFile(file, records.data(), records.size());
+  platform::SystemError closed = platform::closeFile(file);
+  if (!error) error = closed;
+  if (error) return fail(outputName + ": " + platform::systemMessage(error));
   return 0;
 }

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "common/text.h"
+#include "base/text.h"
 #include "config/line_fields.h"
 #include "config/numeric_value.h"
 #include "forums/work_records.h"
-#include "run/reports.h"
+#include "state/reports.h"
 
 namespace orvanel {
 

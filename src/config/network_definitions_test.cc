@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "common/file_names.h"
-#include "run/progress.h"
+#include "files/file_names.h"
+#include "state/progress.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel {

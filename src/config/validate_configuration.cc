@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "common/file_names.h"
-#include "common/text.h"
+#include "base/text.h"
+#include "config/leading_lines.h"
 #include "config/network_definitions.h"
-#include "run/leading_lines.h"
-#include "run/progress.h"
-#include "run/reports.h"
+#include "files/file_names.h"
+#include "state/progress.h"
+#include "state/reports.h"
 
 namespace orvanel {
 

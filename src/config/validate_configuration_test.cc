@@ -9,7 +9,7 @@
 
 using namespace std::string_literals;
 
-#include "run/progress.h"
+#include "state/progress.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel {
@@ -154,7 +154,7 @@ TEST(ValidateConfiguration, RejectionLayouts) {
     EXPECT_EQ(v.settings().bottomLine, "first");
     // TEMPHOLD was created at the start and is closed again.
     EXPECT_TRUE(pathExists("TEMPHOLD"));
-    EXPECT_LT(v.run->forumLines.fd, 0);
+    EXPECT_FALSE(isOpen(v.run->forumLines));
   }
 }
 
@@ -242,7 +242,7 @@ TEST(ValidateConfiguration, AcceptedLines) {
     EXPECT_EQ(consoleCursor(*v.console).row, 17);
     EXPECT_EQ(consoleCursor(*v.console).column, 1);
     EXPECT_EQ(v.screen().colour, kNormal);
-    EXPECT_GE(v.run->forumLines.fd, 0);
+    EXPECT_TRUE(isOpen(v.run->forumLines));
     EXPECT_EQ(readFile("TEMPHOLD"), "");
   }
 }

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "config/settings.h"
 #include "forums/range_index.h"
 #include "forums/work_records.h"
-#include "run/progress.h"
+#include "state/progress.h"
+#include "state/settings.h"
 
 namespace orvanel {
 

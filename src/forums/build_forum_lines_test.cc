@@ -75,8 +75,8 @@ TEST(BuildForumLines, SkipsEmptyNamesAndConferencesOutsideEveryRange) {
             crlf({"DEF-Configured               12", "ABC-Chess                     1",
                   "ABC-Go                        3", "ABC-  Indented                5"}));
   EXPECT_EQ(f.run.forumCount, 4);
-  EXPECT_LT(f.run.forumLines.fd, 0);
-  EXPECT_LT(f.run.names.fd, 0);
+  EXPECT_FALSE(isOpen(f.run.forumLines));
+  EXPECT_FALSE(isOpen(f.run.names));
 }
 
 TEST(BuildForumLines, NoNamesOrNoRangesLeaveTheConfiguredForums) {

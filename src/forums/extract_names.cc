@@ -1,8 +1,8 @@
 #include "forums/extract_names.h"
 
-#include "common/file_names.h"
+#include "files/file_names.h"
 #include "forums/work_records.h"
-#include "run/progress.h"
+#include "state/progress.h"
 
 namespace orvanel {
 

@@ -1,7 +1,8 @@
 #include "forums/extract_names.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include <filesystem>
 
 #include "forums/work_records.h"
 #include "tests/support/test_support.h"
@@ -43,7 +44,7 @@ TEST(ExtractNames, CopiesEveryNameWithNulsAsBlanks) {
   EXPECT_EQ(rowText(x.console.screen, 1), "Extracting Forum Names        : COMPLETE");
   EXPECT_EQ(cellAt(x.console.screen, 1, 33).colour, kCompleteColour);
   // TEMP is left open for reading by the next phase.
-  ASSERT_GE(x.run.names.fd, 0);
+  ASSERT_TRUE(isOpen(x.run.names));
   EXPECT_EQ(recordCount(x.run.names), 4);
 }
 
@@ -105,7 +106,7 @@ TEST(ExtractNames, RecordCutShortAfterCountingReadsAsBlanks) {
   RecordFile file =
       openRecordFile("CONFS.DAT", kConferenceRecordLength, RecordAccess::kReadOnly, Address{});
   ASSERT_EQ(recordCount(file), 2);
-  ASSERT_EQ(::truncate("CONFS.DAT", 213 + 3), 0);
+  std::filesystem::resize_file("CONFS.DAT", 213 + 3);
   ConferenceRecord record;
   readRecord(file, 2, record.data());
   NameRecord name = makeNameRecord(record);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "config/network_table.h"
+#include "state/network_table.h"
 
 namespace orvanel {
 

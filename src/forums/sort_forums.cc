@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/file_names.h"
+#include "files/file_names.h"
 #include "forums/sort_order.h"
 #include "forums/work_records.h"
-#include "run/progress.h"
+#include "state/progress.h"
 
 namespace orvanel {
 

@@ -71,7 +71,7 @@ TEST(SortForums, NameOrderGroupsByNetworkThenNameTypeAndNumber) {
       forumRecord("ABC", "zebra       ", ' ', "   3"),
       forumRecord("DEF", "Chess Club  ", 'R', "  12"),
   });
-  EXPECT_LT(s.run.forumTable.fd, 0);
+  EXPECT_FALSE(isOpen(s.run.forumTable));
   EXPECT_EQ(rowText(s.console.screen, 1), "Sorting Forum Records         : COMPLETE");
   EXPECT_EQ(cellAt(s.console.screen, 1, 33).colour, kCompleteColour);
 }

@@ -9,7 +9,7 @@
 #include <memory>
 #include <utility>
 
-#include "common/text.h"
+#include "base/text.h"
 
 namespace orvanel {
 

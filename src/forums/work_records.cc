@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/text.h"
+#include "base/text.h"
 
 namespace orvanel {
 

@@ -1,20 +1,21 @@
 #include "listing/display_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
-#include "common/file_names.h"
-#include "common/terminal.h"
-#include "common/text.h"
-#include "common/text_file.h"
+#include "base/text.h"
+#include "files/file_names.h"
+#include "files/open_file.h"
+#include "files/text_file.h"
+#include "platform/files.h"
 
 namespace orvanel {
 
 namespace {
+
+using platform::ErrorKind;
+using platform::FileStatus;
+using platform::FileType;
+using platform::SystemError;
 
 constexpr Address kListingFile{phase::kListing, 0x10};
 constexpr Address kRejectedName{phase::kListing, 0x30};
@@ -34,46 +35,11 @@ bool isProtected(const std::string& path, const std::string& configurationFile,
   return isWorkFile(path);
 }
 
-int openDirectly(const std::string& path) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    // A FIFO with no reader blocks here; an interrupt still ends the run.
-  } while (fd < 0 && errno == EINTR && retryAfterSignal());
-  if (fd < 0) failSystem(errno, path, kListingFile + fileop::kOpen);
-  return fd;
-}
-
-// Creates a new file beside target that no other program has open; the
-// umask applies to its permissions.
-int createTemporary(const std::string& target, std::string& temporary) {
-  std::string stem = directoryOf(target) + ".orvanel-" + std::to_string(::getpid()) + "-";
-  for (int n = 0;; ++n) {
-    temporary = stem + std::to_string(n) + ".new";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    // A name taken by a file another run left behind: take the next one.
-    if (errno == EEXIST || errno == EINTR) continue;
-    failSystem(errno, target, kListingFile + fileop::kOpen);
-  }
-}
-
-void syncDirectory(const std::string& target) {
-  std::string directory = directoryOf(target);
-  int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  // A directory that cannot be opened cannot be synced; the rename stands.
-  if (fd < 0) return;
-  int result = ::fsync(fd);
-  int error = errno;
-  ::close(fd);
-  if (result != 0 && error != EINVAL && error != EROFS) failSystem(error, target, kDirectorySync);
-}
-
 }  // namespace
 
 void openDisplayFile(Run& run) {
   std::string named = resolveFileName(run.settings.outputFile.value_or(""), kListingFile);
-  if (named.empty()) failSystem(ENOENT, named, kListingFile + fileop::kOpen);
+  if (named.empty()) failSystem(ErrorKind::kNotFound, named, kListingFile + fileop::kOpen);
   std::string configurationFile = resolveFileName(run.configurationFile, kRejectedName);
   std::string conferenceFile = resolveFileName(run.settings.inputFile.value_or(""), kRejectedName);
   std::string target = followLinks(named, kFollowLink);
@@ -82,22 +48,35 @@ void openDisplayFile(Run& run) {
     failFatal(kAccessText, kRejectedName);
   }
 
-  struct stat info {};
-  bool replacing = ::stat(target.c_str(), &info) == 0;
-  if (!replacing && errno != ENOENT) failSystem(errno, target, kTargetState);
-  if (replacing && S_ISDIR(info.st_mode)) failSystem(EISDIR, target, kListingFile + fileop::kOpen);
+  FileStatus status;
+  SystemError missing = platform::pathStatus(target, true, status);
+  bool replacing = !missing;
+  if (!replacing && missing.kind != ErrorKind::kNotFound) failSystem(missing, target, kTargetState);
+  if (replacing && status.type == FileType::kDirectory) {
+    failSystem(ErrorKind::kAccess, target, kListingFile + fileop::kOpen);
+  }
   run.displayTarget = target;
-  if (replacing && !S_ISREG(info.st_mode)) {
+  if (replacing && status.type != FileType::kRegular) {
     // A device or a FIFO cannot be replaced; it takes the listing as it comes.
-    run.display = adoptTextWriter(openDirectly(target), target, kListingFile);
+    // A FIFO with no reader blocks on opening; an interrupt still ends the run.
+    run.display =
+        adoptTextWriter(openFileOrFail(target, platform::OpenMode::kWriteExisting, kListingFile),
+                        target, kListingFile);
     return;
   }
 
   std::string temporary;
-  int fd = createTemporary(target, temporary);
+  platform::File file;
+  if (SystemError error = createTemporaryBeside(target, file, temporary)) {
+    failSystem(error, target, kListingFile + fileop::kOpen);
+  }
   run.displayTemporary = temporary;
-  run.display = adoptTextWriter(fd, target, kListingFile);
-  if (replacing && ::fchmod(fd, info.st_mode & 07777) != 0) failSystem(errno, target, kKeepMode);
+  run.display = adoptTextWriter(file, target, kListingFile);
+  if (replacing) {
+    if (SystemError error = platform::copyPermissions(file, status)) {
+      failSystem(error, target, kKeepMode);
+    }
+  }
 }
 
 void finishDisplayFile(Run& run) {
@@ -106,15 +85,17 @@ void finishDisplayFile(Run& run) {
 }
 
 void commitDisplayFile(Run& run) {
-  if (run.display.fd < 0) return;
+  if (!isOpen(run.display)) return;
   run.display.address = kCommitFile;
   closeWriter(run.display);
   if (run.displayTemporary.empty()) return;
-  if (::rename(run.displayTemporary.c_str(), run.displayTarget.c_str()) != 0) {
-    failSystem(errno, run.displayTarget, kRename);
+  if (SystemError error = platform::replaceFile(run.displayTemporary, run.displayTarget)) {
+    failSystem(error, run.displayTarget, kRename);
   }
   run.displayTemporary.clear();
-  syncDirectory(run.displayTarget);
+  if (SystemError error = platform::syncDirectory(directoryOf(run.displayTarget))) {
+    failSystem(error, run.displayTarget, kDirectorySync);
+  }
 }
 
 }  // namespace orvanel

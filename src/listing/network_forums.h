@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "config/network_table.h"
+#include "state/network_table.h"
 
 namespace orvanel {
 

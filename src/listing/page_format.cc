@@ -1,6 +1,6 @@
 #include "listing/page_format.h"
 
-#include "common/text.h"
+#include "base/text.h"
 
 namespace orvanel {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "config/settings.h"
 #include "forums/work_records.h"
+#include "state/settings.h"
 
 namespace orvanel {
 

@@ -1,6 +1,6 @@
 #include "listing/pages.h"
 
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "listing/page_format.h"
 
 namespace orvanel {

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <memory>
 
-#include "common/file_names.h"
-#include "common/record_file.h"
+#include "files/file_names.h"
+#include "files/record_file.h"
 #include "forums/work_records.h"
 #include "listing/display_file.h"
 #include "listing/network_forums.h"
 #include "listing/page_format.h"
 #include "listing/pages.h"
-#include "run/progress.h"
+#include "state/progress.h"
 
 namespace orvanel {
 

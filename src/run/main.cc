@@ -2,12 +2,23 @@
 #include <malloc.h>
 #endif
 
-#include <iostream>
 #include <string>
+#include <string_view>
 
-#include "common/console.h"
+#include "console/console.h"
+#include "platform/files.h"
+#include "platform/terminal.h"
 #include "program_version.h"
 #include "run/run_main.h"
+
+namespace {
+
+// Bytes as they are, so that every system prints the same.
+void print(std::string_view text) {
+  orvanel::platform::writeFile(orvanel::platform::standardOutput(), text.data(), text.size());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string commandLine;
@@ -16,14 +27,15 @@ int main(int argc, char** argv) {
     commandLine += argv[i];
   }
   if (commandLine == "--help" || commandLine == "-h") {
-    std::cout << "Usage: orvanel CONFIGURATION-FILE\n"
-                 "Writes the board's forum listing (the display file named by OUTPUT=)\n"
-                 "from the conference file named by INPUT= and the networks of the\n"
-                 "configuration file. Work files are kept in the current directory.\n";
+    print(
+        "Usage: orvanel CONFIGURATION-FILE\n"
+        "Writes the board's forum listing (the display file named by OUTPUT=)\n"
+        "from the conference file named by INPUT= and the networks of the\n"
+        "configuration file. Work files are kept in the current directory.\n");
     return 0;
   }
   if (commandLine == "--version") {
-    std::cout << "orvanel " << orvanel::kProgramVersion << "\n";
+    print(std::string("orvanel ") + orvanel::kProgramVersion + "\n");
     return 0;
   }
 #ifdef M_MMAP_THRESHOLD

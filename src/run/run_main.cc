@@ -3,20 +3,19 @@
 #include <new>
 #include <stdexcept>
 
-#include "common/file_names.h"
-#include "common/run_lock.h"
-#include "common/terminal.h"
-#include "common/text.h"
+#include "base/text.h"
+#include "config/leading_lines.h"
 #include "config/validate_configuration.h"
+#include "files/file_names.h"
 #include "forums/build_forum_lines.h"
 #include "forums/extract_names.h"
 #include "forums/sort_forums.h"
 #include "listing/display_file.h"
 #include "listing/write_listing.h"
-#include "run/leading_lines.h"
-#include "run/reports.h"
-#include "run/run_state.h"
+#include "platform/interrupts.h"
 #include "run/screens.h"
+#include "state/reports.h"
+#include "state/run_state.h"
 
 namespace orvanel {
 
@@ -80,7 +79,7 @@ int endOfRun(Run& run, const RunEnd& end) {
   int exitCode = end.exitCode;
   if (end.fatal) {
     reportFatalError(run, end);
-    if (pendingInterrupt() != 0) exitCode = 128 + pendingInterrupt();
+    if (platform::pendingInterrupt() != 0) exitCode = 128 + platform::pendingInterrupt();
   }
   closeAllFiles(run);
   consoleFinish(console, exitCode > 128 && exitCode < 255);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/console.h"
+#include "console/console.h"
 
 namespace orvanel {
 

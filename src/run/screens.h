@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/console.h"
+#include "console/console.h"
 
 namespace orvanel {
 

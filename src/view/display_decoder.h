@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/screen.h"
+#include "base/screen.h"
 
 namespace orvanel {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/cp437.h"
+#include "base/cp437.h"
 
 namespace orvanel {
 namespace {

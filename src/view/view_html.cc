@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "common/cp437.h"
+#include "base/cp437.h"
 
 namespace orvanel {
 

@@ -2,22 +2,18 @@
 // on the terminal or as one HTML page, and converts it to ANSI art, a plain
 // companion or PNG pictures.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/file_names.h"
-#include "common/terminal.h"
-#include "common/text_file.h"
+#include "files/file_names.h"
+#include "files/open_file.h"
+#include "platform/files.h"
+#include "platform/interrupts.h"
+#include "platform/terminal.h"
 #include "program_version.h"
 #include "view/ansi_writer.h"
 #include "view/ascii_writer.h"
@@ -83,39 +79,42 @@ bool parsePageNumber(std::string_view text, std::size_t& page) {
 }
 
 // Reads the whole file; false with message set when it cannot be shown.
-bool readDisplayFile(const std::string& name, std::string& bytes, std::time_t& modified,
+bool readDisplayFile(const std::string& name, std::string& bytes, std::int64_t& modified,
                      std::string& message) {
   std::string path = resolveFileName(name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    message = name + ": " + std::strerror(errno);
+  platform::File file;
+  platform::SystemError error = platform::openFile(path, platform::OpenMode::kRead, file);
+  if (error) {
+    message = name + ": " + platform::systemMessage(error);
     return false;
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    message = name + (S_ISDIR(info.st_mode) ? ": is a directory" : ": not a regular file");
-    ::close(fd);
+  platform::FileStatus status;
+  if (platform::fileStatus(file, status) || status.type != platform::FileType::kRegular) {
+    message = name + (status.type == platform::FileType::kDirectory ? ": is a directory"
+                                                                    : ": not a regular file");
+    platform::closeFile(file);
     return false;
   }
-  modified = info.st_mtime;
+  modified = status.modified;
   char buffer[65536];
   for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      message = name + ": " + std::strerror(errno);
-      ::close(fd);
+    std::size_t got = 0;
+    error = platform::readFile(file, buffer, sizeof buffer, got);
+    if (error.kind == platform::ErrorKind::kInterrupted) continue;
+    if (error) {
+      message = name + ": " + platform::systemMessage(error);
+      platform::closeFile(file);
       return false;
     }
     if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    bytes.append(buffer, got);
     if (bytes.size() > kLargestDisplayFile) {
       message = name + ": too large for a display file (more than 16 MiB)";
-      ::close(fd);
+      platform::closeFile(file);
       return false;
     }
   }
-  ::close(fd);
+  platform::closeFile(file);
   if (!isDisplayText(bytes)) {
     message = name + ": not a text file (it holds NUL bytes)";
     return false;
@@ -126,37 +125,40 @@ bool readDisplayFile(const std::string& name, std::string& bytes, std::time_t& m
 // Writes the page through a temporary file beside out, so a failed write
 // leaves an earlier page as it was.
 bool writeWhole(const std::string& out, const std::string& text, std::string& message) {
-  std::string temporary = out + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    message = "cannot write " + out + ": " + std::strerror(errno);
+  std::string temporary;
+  platform::File file;
+  platform::SystemError failure = createTemporaryBeside(out, file, temporary);
+  if (failure) {
+    message = "cannot write " + out + ": " + platform::systemMessage(failure);
     return false;
   }
-  int failure = writeAll(fd, text.data(), text.size());
-  // mkstemp makes the file private; give it the modes a new file gets.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  if (::close(fd) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && ::rename(temporary.c_str(), out.c_str()) != 0) failure = errno;
-  if (failure != 0) {
-    ::unlink(temporary.c_str());
-    message = "cannot write " + out + ": " + std::strerror(failure);
+  failure = platform::writeFile(file, text.data(), text.size());
+  platform::SystemError closed = platform::closeFile(file);
+  if (!failure) failure = closed;
+  if (!failure) failure = platform::replaceFile(temporary, out);
+  if (failure) {
+    platform::removeFile(temporary);
+    message = "cannot write " + out + ": " + platform::systemMessage(failure);
     return false;
   }
   return true;
 }
 
+// Bytes as they are, so that every system prints the same.
+void print(std::string_view text) {
+  platform::writeFile(platform::standardOutput(), text.data(), text.size());
+}
+
 // The day a file was last written, as CCYYMMDD in UTC: the same file always
 // gives the same ANSI art.
-std::string fileDate(std::time_t modified) {
-  std::tm day{};
-  if (::gmtime_r(&modified, &day) == nullptr || day.tm_year + 1900 < 0 ||
-      day.tm_year + 1900 > 9999) {
-    return "";
-  }
+std::string fileDate(std::int64_t modified) {
+  using namespace std::chrono;
+  const year_month_day day{floor<days>(sys_seconds{seconds{modified}})};
+  const int year = static_cast<int>(day.year());
+  if (!day.ok() || year < 0 || year > 9999) return "";
   char text[40];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
+  std::snprintf(text, sizeof text, "%04d%02d%02d", year, static_cast<int>(unsigned{day.month()}),
+                static_cast<int>(unsigned{day.day()}));
   return text;
 }
 
@@ -172,9 +174,10 @@ int writeForm(const Options& options, const std::string& text) {
     if (!writeWhole(out, text, message)) return fail(message);
     return 0;
   }
-  int failure = writeAll(STDOUT_FILENO, text.data(), text.size());
-  if (failure != 0) {
-    return fail(std::string("cannot write to standard output: ") + std::strerror(failure));
+  platform::SystemError failure =
+      platform::writeFile(platform::standardOutput(), text.data(), text.size());
+  if (failure) {
+    return fail("cannot write to standard output: " + platform::systemMessage(failure));
   }
   return 0;
 }
@@ -222,10 +225,10 @@ int run(const std::vector<std::string>& args) {
       if (arg == "--") {
         optionsEnd = true;
       } else if (arg == "--help" || arg == "-h") {
-        std::cout << kUsage;
+        print(kUsage);
         return 0;
       } else if (arg == "--version") {
-        std::cout << "orvanel-view " << kProgramVersion << "\n";
+        print(std::string("orvanel-view ") + kProgramVersion + "\n");
         return 0;
       } else if (arg == "--html" || arg == "--ansi" || arg == "--ascii" || arg == "--png") {
         if (!options.formName.empty() && options.formName != arg) {
@@ -269,7 +272,7 @@ int run(const std::vector<std::string>& args) {
 
   std::string bytes;
   std::string message;
-  std::time_t modified = 0;
+  std::int64_t modified = 0;
   if (!readDisplayFile(options.file, bytes, modified, message)) return fail(message);
   DisplayFile file = decodeDisplayFile(bytes);
   std::size_t first = 0;
@@ -301,10 +304,14 @@ int run(const std::vector<std::string>& args) {
   }
 
   TerminalView view;
-  view.clearPages = isTerminal(STDOUT_FILENO);
-  view.waitAtPauses = view.clearPages && isTerminal(STDIN_FILENO);
-  installInterruptHandlers(view.clearPages);
+  view.clearPages = platform::isTerminal(view.output);
+  view.waitAtPauses = view.clearPages && platform::isTerminal(view.input);
+  platform::installInterruptHandlers(view.clearPages);
+  // A Windows console shows the colours only in its escape mode, put back
+  // at the end.
+  bool escapeMode = view.clearPages && platform::beginEscapeOutput(view.output);
   int exitCode = showOnTerminal(file, first, count, view, message);
+  if (escapeMode) platform::endEscapeOutput();
   if (exitCode == 2) return fail(message);
   return exitCode;
 }

@@ -1,14 +1,7 @@
 #include "view/view_terminal.h"
 
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include "common/cp437.h"
-#include "common/terminal.h"
-#include "common/text_file.h"
+#include "base/cp437.h"
+#include "platform/interrupts.h"
 
 namespace orvanel {
 
@@ -31,48 +24,42 @@ enum class PauseAnswer { kGoOn, kQuit, kInterrupted };
 
 // Reads keys without echo until one that answers the prompt. Keys typed
 // ahead count: a caller who knows the way may press on before the prompt.
-PauseAnswer readAnswer(int fd) {
-  struct termios mode {};
-  if (::tcgetattr(fd, &mode) != 0) return PauseAnswer::kGoOn;
-  struct termios raw = mode;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  ::tcsetattr(fd, TCSANOW, &raw);
+PauseAnswer readAnswer(const platform::File& input) {
+  if (!platform::beginRawKeys(input)) return PauseAnswer::kGoOn;
   PauseAnswer answer = PauseAnswer::kQuit;
   for (;;) {
     char key = 0;
-    ssize_t got = ::read(fd, &key, 1);
-    if (got < 0 && errno == EINTR) {
-      if (pendingInterrupt() != 0) {
+    platform::SystemError error = platform::readKey(input, key);
+    if (error.kind == platform::ErrorKind::kInterrupted) {
+      if (platform::pendingInterrupt() != 0) {
         answer = PauseAnswer::kInterrupted;
         break;
       }
       continue;
     }
-    if (got <= 0) break;  // the terminal went away
+    if (error) break;  // the terminal went away
     if (key == '\r' || key == '\n' || key == ' ') {
       answer = PauseAnswer::kGoOn;
       break;
     }
     if (key == 'q' || key == 'Q') break;
   }
-  ::tcsetattr(fd, TCSANOW, &mode);
+  platform::endRawKeys(input);
   return answer;
 }
 
 struct Output {
   const TerminalView& view;
   std::string text;
-  int failure = 0;  // errno of the first failed write
+  platform::SystemError failure;  // the first failed write
 };
 
 bool flush(Output& out) {
-  if (out.failure == 0 && !out.text.empty()) {
-    out.failure = writeAll(out.view.outFd, out.text.data(), out.text.size());
+  if (!out.failure && !out.text.empty()) {
+    out.failure = platform::writeFile(out.view.output, out.text.data(), out.text.size());
   }
   out.text.clear();
-  return out.failure == 0;
+  return !out.failure;
 }
 
 // Shows the prompt and waits; the prompt is erased again whatever the answer.
@@ -80,7 +67,7 @@ PauseAnswer pause(Output& out) {
   out.text.append("\x1b[0m");
   out.text.append(kPausePrompt);
   if (!flush(out)) return PauseAnswer::kQuit;
-  PauseAnswer answer = readAnswer(out.view.inFd);
+  PauseAnswer answer = readAnswer(out.view.input);
   out.text.append("\r\x1b[K");
   return answer;
 }
@@ -104,7 +91,7 @@ void appendRowAnsi(std::string& out, const DisplayRow& row) {
 
 int showOnTerminal(const DisplayFile& file, std::size_t first, std::size_t count,
                    const TerminalView& view, std::string& error) {
-  Output out{view, {}, 0};
+  Output out{view, {}, {}};
   const std::size_t end = first + count;
   int exitCode = 0;
   for (std::size_t p = first; p < end && p < file.pages.size() && exitCode == 0; ++p) {
@@ -120,20 +107,20 @@ int showOnTerminal(const DisplayFile& file, std::size_t first, std::size_t count
         if (answer == PauseAnswer::kQuit) {
           exitCode = -1;
         } else if (answer == PauseAnswer::kInterrupted) {
-          exitCode = 128 + pendingInterrupt();
+          exitCode = 128 + platform::pendingInterrupt();
         }
         if (exitCode != 0) break;
       }
       if (exitCode != 0 || shown == page.rows.size()) break;
       appendRowAnsi(out.text, page.rows[shown]);
-      if (pendingInterrupt() != 0) exitCode = 128 + pendingInterrupt();
+      if (platform::pendingInterrupt() != 0) exitCode = 128 + platform::pendingInterrupt();
     }
     if (!flush(out)) break;
   }
   out.text.append("\x1b[0m");
   flush(out);
-  if (out.failure != 0) {
-    error = std::string("cannot write to standard output: ") + std::strerror(out.failure);
+  if (out.failure) {
+    error = "cannot write to standard output: " + platform::systemMessage(out.failure);
     return 2;
   }
   return exitCode < 0 ? 0 : exitCode;

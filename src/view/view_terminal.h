@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/terminal.h"
 #include "view/display_decoder.h"
 
 namespace orvanel {
@@ -11,8 +12,8 @@ namespace orvanel {
 inline constexpr const char* kPausePrompt = "-- More --  Enter or space: go on   q: quit";
 
 struct TerminalView {
-  int outFd = 1;
-  int inFd = 0;
+  platform::File output = platform::standardOutput();
+  platform::File input = platform::standardInput();
   // Each page starts on a cleared screen (standard output is a terminal).
   bool clearPages = false;
   // Pauses wait for a key (standard input and output are terminals);

@@ -13,9 +13,10 @@ struct CommandOutput {
 };
 
 // Runs arguments[0], looked up on PATH when it holds no "/", in directory
-// (the current one when empty).
+// (the current one when empty). With mergeErrors the standard error goes to
+// out as well, in the order written.
 CommandOutput runCommand(const std::vector<std::string>& arguments,
-                         const std::string& directory = "");
+                         const std::string& directory = "", bool mergeErrors = false);
 
 // The full path of a program on PATH, or "" when there is none.
 std::string findOnPath(const std::string& name);

@@ -1,50 +1,57 @@
 #include "tests/support/test_support.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
+#ifdef _WIN32
+#include "tests/support/command_output.h"
+#endif
 #include "run/run_main.h"
 
 namespace orvanel::testing {
 
-namespace {
-
-void removeTree(const std::string& path) {
-  std::string command = "rm -rf -- '" + path + "'";
-  if (std::system(command.c_str()) != 0) {
-    // Leaving a scratch directory behind is harmless.
-  }
-}
-
-}  // namespace
-
 ScratchDir::ScratchDir() {
-  char cwd[4096];
-  if (::getcwd(cwd, sizeof cwd) != nullptr) previous = cwd;
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvanel-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path = buffer.data();
-  if (::chdir(path.c_str()) != 0) throw std::runtime_error("chdir failed");
+  namespace fs = std::filesystem;
+  std::error_code error;
+  previous = fs::current_path(error).string();
+  fs::path base = fs::temp_directory_path(error);
+  if (error) base = ".";
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0;; ++attempt) {
+    fs::path candidate = base / ("orvanel-" + std::to_string(random() % 1000000000));
+    if (fs::create_directory(candidate, error)) {
+      path = candidate.generic_string();
+      break;
+    }
+    if (attempt == 100) throw std::runtime_error("cannot make a scratch directory");
+  }
+  fs::current_path(path, error);
+  if (error) throw std::runtime_error("cannot enter " + path);
 }
 
 ScratchDir::~ScratchDir() {
-  if (!previous.empty() && ::chdir(previous.c_str()) != 0) {
-    // Nothing better to do in a destructor.
-  }
-  removeTree(path);
+  std::error_code error;
+  if (!previous.empty()) std::filesystem::current_path(previous, error);
+  // Leaving a scratch directory behind is harmless.
+  std::filesystem::remove_all(path, error);
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -61,8 +68,8 @@ std::string readFile(const std::string& path) {
 }
 
 bool pathExists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 std::string conferenceFile(const std::vector<std::string>& names) {
@@ -92,6 +99,16 @@ CapturedRun runCaptured(const std::string& commandLine) {
 namespace {
 
 // fileSizeLimit, when not negative, is the largest file the program may write.
+#ifdef _WIN32
+ProgramResult runChild(const std::vector<std::string>& arguments, const std::string& directory,
+                       long long fileSizeLimit) {
+  if (fileSizeLimit >= 0) throw std::runtime_error("a file-size limit is POSIX's");
+  std::vector<std::string> command = {programPath()};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  CommandOutput output = runCommand(command, directory, true);
+  return ProgramResult{output.exitCode, output.out};
+}
+#else
 ProgramResult runChild(const std::vector<std::string>& arguments, const std::string& directory,
                        long long fileSizeLimit) {
   int pipeFds[2];
@@ -133,6 +150,7 @@ ProgramResult runChild(const std::vector<std::string>& arguments, const std::str
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
   return result;
 }
+#endif
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
+#include "console/console.h"
 
 namespace orvanel::testing {
 

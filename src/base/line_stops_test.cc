@@ -1,0 +1,86 @@
+#include "base/line_stops.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace orvanel {
+namespace {
+
+using namespace std::string_literals;
+
+bool isStop(char c) {
+  return c == '\n' || c == '\r' || c == kCtrlZ;
+}
+
+// The lines as a reader that looks at one byte at a time finds them.
+std::vector<std::string_view> plainLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  std::size_t i = 0;
+  for (;;) {
+    while (i < text.size() && !isStop(text[i])) ++i;
+    if (i == text.size() || text[i] == kCtrlZ) {
+      if (i > start) lines.push_back(text.substr(start, i - start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = ++i;
+  }
+}
+
+// Texts of line ends, Ctrl-Z and other bytes, in lines of every length up to
+// past a block of the library's search, with a fixed seed.
+std::vector<std::string> sampleTexts() {
+  std::vector<std::string> texts = {
+      "",     "one",      "one\r\n",     "\r\n\r\n",       "a\rb\nc\r\nd\n\re", "ends in CR\r",
+      "\x1a", "\r\x1a\n", "one\r\n\x1a", "x\x1a\r\nafter", "NUL\0in\r\n"s,      "\n\n\r\r\n\r"};
+  std::mt19937 random(1224);
+  const std::string bytes =
+      "\r\n\x1a"
+      "ab \x80\xff\0"s;
+  for (int n = 0; n < 300; ++n) {
+    std::string text;
+    const std::size_t lineLength = random() % 80;
+    const std::size_t length = random() % 600;
+    for (std::size_t i = 0; i < length; ++i) {
+      // Mostly other bytes, a stop now and then, Ctrl-Z rarely.
+      const std::uint32_t pick = random();
+      char c = 'q';
+      if (lineLength == 0 || pick % (lineLength + 1) == 0) c = bytes[pick % bytes.size()];
+      if (c == kCtrlZ && pick % 7 != 0) c = '\n';
+      text += c;
+    }
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+TEST(LineStops, TheLinesAreThoseFoundByteByByte) {
+  for (const std::string& text : sampleTexts()) {
+    std::vector<std::string_view> lines = {"kept"};
+    splitTextLines(text, lines);
+    std::vector<std::string_view> expected = {"kept"};
+    const std::vector<std::string_view> plain = plainLines(text);
+    expected.insert(expected.end(), plain.begin(), plain.end());
+    ASSERT_EQ(lines, expected) << text;
+  }
+}
+
+TEST(LineStops, TheFirstStopIsTheOneFoundByteByByte) {
+  for (const std::string& text : sampleTexts()) {
+    for (std::size_t from = 0; from <= text.size(); from += 1 + from / 8) {
+      for (std::size_t to : {text.size(), (from + text.size()) / 2}) {
+        std::size_t expected = from;
+        while (expected < to && !isStop(text[expected])) ++expected;
+        ASSERT_EQ(findLineStop(text.data(), from, to), expected) << from << " " << to;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvanel

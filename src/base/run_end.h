@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/system_error.h"
+
+namespace orvanel {
+
+// Where a failing operation stands: the phase, and the operation within it.
+// The same failure always yields the same address, so an operator can report
+// it.
+struct Address {
+  std::uint16_t phase = 0;
+  std::uint16_t operation = 0;
+};
+
+namespace phase {
+constexpr std::uint16_t kRunControl = 0x0000;
+constexpr std::uint16_t kValidation = 0x0001;
+constexpr std::uint16_t kExtraction = 0x0002;
+constexpr std::uint16_t kForumRecords = 0x0003;
+constexpr std::uint16_t kSorting = 0x0004;
+constexpr std::uint16_t kListing = 0x0005;
+constexpr std::uint16_t kClosing = 0x0006;
+}  // namespace phase
+
+// Offsets added to a file's base address for each kind of operation on it.
+namespace fileop {
+constexpr std::uint16_t kOpen = 0;
+constexpr std::uint16_t kRead = 1;
+constexpr std::uint16_t kWrite = 2;
+constexpr std::uint16_t kSync = 3;
+constexpr std::uint16_t kClose = 4;
+constexpr std::uint16_t kPastEnd = 5;
+}  // namespace fileop
+
+constexpr Address operator+(Address a, std::uint16_t offset) {
+  return Address{a.phase, static_cast<std::uint16_t>(a.operation + offset)};
+}
+
+// How the run ends. Every way out of a run (a rejected configuration, a fatal
+// error, an interrupt) is one of these, unwound to runMain, which alone turns
+// it into the report and the exit code. Unwinding closes every file the run
+// holds on the way.
+struct RunEnd {
+  int exitCode = 0;
+  bool fatal = false;
+  std::string failureText;  // fatal only: "File not found", ...
+  Address address;          // fatal only
+};
+
+// Ends the run with the exit code; whatever the caller had to show is shown.
+[[noreturn]] void endRun(int exitCode);
+
+// Ends the run with the fatal error report for the text.
+[[noreturn]] void failFatal(std::string_view failureText, Address address);
+
+// Ends the run with the fatal error report for a failed system call on path.
+[[noreturn]] void failSystem(platform::SystemError error, const std::string& path, Address address);
+[[noreturn]] void failSystem(platform::ErrorKind kind, const std::string& path, Address address);
+
+// The standard text for a failed system call on path.
+std::string failureTextFor(platform::ErrorKind kind, const std::string& path);
+
+// For a call that an interrupt cut short (kInterrupted): true when it is to
+// be made again; when an interrupt is waiting the run ends instead, so a call
+// that blocks (a pipe named as a file) does not hold the run past it.
+bool retryAfterSignal();
+
+constexpr std::string_view kPastEndText = "Input past end of file";
+constexpr std::string_view kAccessText = "Path/File access error";
+
+}  // namespace orvanel

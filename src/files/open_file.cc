@@ -1,0 +1,43 @@
+#include "files/open_file.h"
+
+#include "base/paths.h"
+
+namespace orvanel {
+
+platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, Address address) {
+  if (path.empty()) failSystem(platform::ErrorKind::kNotFound, path, address + fileop::kOpen);
+  platform::File file;
+  platform::SystemError error;
+  do {
+    error = platform::openFile(path, mode, file);
+  } while (error.kind == platform::ErrorKind::kInterrupted && retryAfterSignal());
+  if (error) failSystem(error, path, address + fileop::kOpen);
+  return file;
+}
+
+void failOnDirectory(const platform::File& file, const std::string& path, Address address) {
+  platform::FileStatus status;
+  if (!platform::fileStatus(file, status) && status.type == platform::FileType::kDirectory) {
+    failSystem(platform::ErrorKind::kAccess, path, address + fileop::kOpen);
+  }
+}
+
+platform::SystemError createTemporaryBeside(const std::string& target, platform::File& file,
+                                            std::string& temporary) {
+  std::string stem =
+      directoryOf(target) + ".orvanel-" + std::to_string(platform::processId()) + "-";
+  for (int n = 0;; ++n) {
+    temporary = stem + std::to_string(n) + ".new";
+    platform::SystemError error =
+        platform::openFile(temporary, platform::OpenMode::kCreateNew, file);
+    // A name taken by a file another run left behind: take the next one.
+    if (error.kind == platform::ErrorKind::kExists ||
+        error.kind == platform::ErrorKind::kInterrupted) {
+      continue;
+    }
+    if (error) temporary.clear();
+    return error;
+  }
+}
+
+}  // namespace orvanel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "base/run_end.h"
+#include "platform/files.h"
+
+namespace orvanel {
+
+// Opens path (name already resolved) or ends the run with the fatal error
+// report at address + fileop::kOpen. An interruption of a blocking open (a
+// FIFO) ends the run when an interrupt is pending, else the open is made again.
+platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, Address address);
+
+// Ends the run with "Path/File access error" when the open file is a
+// directory, which opens for reading as if it were a file.
+void failOnDirectory(const platform::File& file, const std::string& path, Address address);
+
+// Creates a new file beside target (in its directory) under a name no other
+// file has, for writing, and sets temporary to that name; the file is to
+// replace target once complete (platform::replaceFile). New-file
+// permissions apply. Returns what went wrong; nothing ends the run here.
+platform::SystemError createTemporaryBeside(const std::string& target, platform::File& file,
+                                            std::string& temporary);
+
+}  // namespace orvanel

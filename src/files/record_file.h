@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/run_end.h"
+#include "platform/files.h"
+
+namespace orvanel {
+
+enum class RecordAccess {
+  kReadOnly,        // existing file, never written or locked
+  kReadOnlyCreate,  // as kReadOnly, but a missing file is created empty
+  kReadWrite,       // created when missing, never emptied
+};
+
+// A file of fixed-length records, record k (from 1) at byte (k - 1) x length.
+// Reads go through a cache of consecutive records, writes through a buffer of
+// consecutive records. A record cut short by the end of the file reads as if
+// its missing bytes were NUL. Failures end the run with the fatal error report.
+struct RecordFile {
+  platform::File file;
+  std::string path;
+  Address address;
+  std::size_t length = 0;
+  std::vector<char> cache;
+  std::int64_t cacheFirst = 0;  // record number of the cache's first record
+  std::int64_t cacheCount = 0;
+  std::vector<char> pending;  // records not yet written
+  std::int64_t pendingFirst = 0;
+
+  RecordFile() = default;
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  // Writes what is buffered, ignoring failures.
+  ~RecordFile();
+};
+
+RecordFile openRecordFile(const std::string& path, std::size_t length, RecordAccess access,
+                          Address address);
+// Whole records in the file; a trailing partial record does not count.
+std::int64_t recordCount(RecordFile& file);
+// Fills the cache with records k and on (used by readRecord).
+void fillRecordCache(RecordFile& file, std::int64_t k);
+// Record k as it stands in the cache: file.length bytes, valid until the
+// next read or write of the file. Inline: the listing reads every record
+// once per network.
+inline const char* recordAt(RecordFile& file, std::int64_t k) {
+  std::uint64_t index = static_cast<std::uint64_t>(k - file.cacheFirst);
+  if (index >= static_cast<std::uint64_t>(file.cacheCount)) {
+    fillRecordCache(file, k);
+    index = 0;
+  }
+  return file.cache.data() + index * file.length;
+}
+// Record k as recordAt gives it; count is set to the number of records from
+// k on that stand in the cache with it, file.length bytes apart (at least
+// one). Valid until the next read or write of the file.
+inline const char* cachedRecords(RecordFile& file, std::int64_t k, std::int64_t& count) {
+  const char* record = recordAt(file, k);
+  count = file.cacheFirst + file.cacheCount - k;
+  return record;
+}
+// Copies record k into out (file.length bytes).
+inline void readRecord(RecordFile& file, std::int64_t k, char* out) {
+  const char* from = recordAt(file, k);
+  const std::size_t length = file.length;
+  if (length >= 16 && length <= 32) {
+    // Two overlapping fixed-size copies, done in registers: the work files'
+    // records are 20 and 25 bytes long.
+    char head[16];
+    char tail[16];
+    std::memcpy(head, from, 16);
+    std::memcpy(tail, from + length - 16, 16);
+    std::memcpy(out, head, 16);
+    std::memcpy(out + length - 16, tail, 16);
+  } else {
+    std::memcpy(out, from, length);
+  }
+}
+// Reads count records from record first on into out (count x file.length
+// bytes) straight from the file, not through the cache; what the file does
+// not hold reads as NUL. For a file read once in full.
+void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char* out);
+// Writes record k; writing past the end extends the file.
+void writeRecord(RecordFile& file, std::int64_t k, const char* data);
+void flushRecords(RecordFile& file);
+void closeRecordFile(RecordFile& file);
+inline bool isOpen(const RecordFile& file) {
+  return platform::isOpen(file.file);
+}
+
+}  // namespace orvanel

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/run_end.h"
+#include "platform/files.h"
+
+namespace orvanel {
+
+// A text file read line by line. A line ends at CR LF, LF alone or CR alone;
+// the line end is not part of the line; a last line without a line end is
+// still a line; a Ctrl-Z byte ends the file. Failures end the run with the
+// fatal error report at the reader's address.
+struct TextReader {
+  platform::File file;
+  std::string path;
+  Address address;
+  std::vector<char> buffer;
+  std::size_t position = 0;
+  std::size_t filled = 0;
+  bool atEnd = false;
+
+  TextReader() = default;
+  TextReader(TextReader&& other) noexcept;
+  TextReader& operator=(TextReader&& other) noexcept;
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  ~TextReader();
+};
+
+// Opens an existing file (name already resolved) for reading only.
+TextReader openTextReader(const std::string& path, Address address);
+// Reads the next line into line; false when the file holds no further line.
+bool readLine(TextReader& reader, std::string& line);
+// Reads the next line, or ends the run with "Input past end of file".
+void readExpectedLine(TextReader& reader, std::string& line);
+// Reads the rest of the file into text, in one piece, and sets lines to the
+// lines that readLine would read from it one by one: views into text.
+void readAllLines(TextReader& reader, std::string& text, std::vector<std::string_view>& lines);
+void closeReader(TextReader& reader);
+inline bool isOpen(const TextReader& reader) {
+  return platform::isOpen(reader.file);
+}
+
+// A text file written line by line, each line ended by CR LF, through a
+// buffer. Failures end the run with the fatal error report.
+struct TextWriter {
+  platform::File file;
+  std::string path;
+  Address address;
+  std::string buffer;
+
+  TextWriter() = default;
+  TextWriter(TextWriter&& other) noexcept;
+  TextWriter& operator=(TextWriter&& other) noexcept;
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  // Writes what is buffered, ignoring failures: a file left behind by a
+  // failed run keeps what was written so far.
+  ~TextWriter();
+};
+
+// Creates the file (name already resolved), or empties it if it exists.
+TextWriter createTextWriter(const std::string& path, Address address);
+// Wraps an open file; the writer owns it from now on.
+TextWriter adoptTextWriter(platform::File file, const std::string& path, Address address);
+void writeLine(TextWriter& writer, std::string_view text);
+void flushWriter(TextWriter& writer);
+// Flushes and forces the file's contents to the disk.
+void syncWriter(TextWriter& writer);
+void closeWriter(TextWriter& writer);
+inline bool isOpen(const TextWriter& writer) {
+  return platform::isOpen(writer.file);
+}
+
+}  // namespace orvanel

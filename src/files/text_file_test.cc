@@ -1,0 +1,160 @@
+#include "files/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace orvanel {
+namespace {
+
+using testing::readFile;
+using testing::ScratchDir;
+using testing::writeFile;
+
+constexpr Address kAt{phase::kValidation, 0x40};
+
+std::vector<std::string> linesOf(const std::string& bytes) {
+  writeFile("file.txt", bytes);
+  TextReader reader = openTextReader("file.txt", kAt);
+  std::vector<std::string> lines;
+  std::string line;
+  while (readLine(reader, line)) lines.push_back(line);
+  // The end stays the end.
+  EXPECT_FALSE(readLine(reader, line));
+  closeReader(reader);
+  return lines;
+}
+
+TEST(TextReader, LineEnds) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::string nul(1, '\0');
+  const Case cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"no end", {"no end"}},
+      {"", {}},
+      {"\r\n", {""}},
+      {"\r", {""}},
+      {"\n\n", {"", ""}},
+      {"  blanks kept  \r\n", {"  blanks kept  "}},
+      {"a" + nul + "b\r\n\xff\x80\r\n", {"a" + nul + "b", "\xff\x80"}},
+      // Ctrl-Z ends the file, wherever it stands.
+      {"a\x1a", {"a"}},
+      {"a\x1a"
+       "b\r\nc\r\n",
+       {"a"}},
+      {"a\r\n\x1a\r\nb\r\n", {"a"}},
+      {"a\r\n\r\n\x1a", {"a", ""}},
+      {"\x1a"
+       "a\r\n",
+       {}},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    EXPECT_EQ(linesOf(c.bytes), c.lines);
+  }
+}
+
+TEST(TextReader, LongLinesAndBufferBoundaries) {
+  ScratchDir dir;
+  const std::string mebibyte(1 << 20, 'x');
+  EXPECT_EQ(linesOf(mebibyte + "\r\ny"), (std::vector<std::string>{mebibyte, "y"}));
+
+  // A line end split between two reads of the file, at several sizes around
+  // the read block.
+  for (std::size_t before : {std::size_t{65535}, std::size_t{65536}, std::size_t{131071}}) {
+    SCOPED_TRACE(before);
+    const std::string first(before, 'a');
+    EXPECT_EQ(linesOf(first + "\r\nz"), (std::vector<std::string>{first, "z"}));
+    EXPECT_EQ(linesOf(first + "\r\rz"), (std::vector<std::string>{first, "", "z"}));
+    EXPECT_EQ(linesOf(first + "\r"), (std::vector<std::string>{first}));
+    EXPECT_EQ(linesOf(first + "\n\x1a"), (std::vector<std::string>{first}));
+  }
+}
+
+TEST(TextReader, FailuresAreFatal) {
+  ScratchDir dir;
+  std::filesystem::create_directory("folder");
+  writeFile("one", "only\r\n");
+  struct Case {
+    std::string path;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"missing.txt", "File not found"},
+      {"nodir/missing.txt", "Path not found"},
+      {"one/below", "Path not found"},
+      {"folder", "Path/File access error"},
+      {"", "Bad file name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      openTextReader(c.path, kAt);
+      ADD_FAILURE() << "opened";
+    } catch (const RunEnd& end) {
+      EXPECT_TRUE(end.fatal);
+      EXPECT_EQ(end.exitCode, 255);
+      EXPECT_EQ(end.failureText, c.text);
+      EXPECT_EQ(end.address.phase, kAt.phase);
+      EXPECT_EQ(end.address.operation, kAt.operation + fileop::kOpen);
+    }
+  }
+
+  TextReader reader = openTextReader("one", kAt);
+  std::string line;
+  readExpectedLine(reader, line);
+  EXPECT_EQ(line, "only");
+  try {
+    readExpectedLine(reader, line);
+    ADD_FAILURE() << "read past the end";
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.failureText, "Input past end of file");
+    EXPECT_EQ(end.address.operation, kAt.operation + fileop::kPastEnd);
+  }
+}
+
+TEST(TextWriter, WritesCrLfAndKeepsWhatWasWritten) {
+  ScratchDir dir;
+  writeFile("out.txt", "old contents that are longer\r\n");
+  {
+    TextWriter writer = createTextWriter("out.txt", kAt);
+    writeLine(writer, "one");
+    writeLine(writer, "");
+    writeLine(writer, std::string("t\0o", 3));
+    flushWriter(writer);
+    EXPECT_EQ(readFile("out.txt"), std::string("one\r\n\r\nt\0o\r\n", 12));
+    writeLine(writer, "unflushed");
+    // Dropped without a close, as a failed run drops it: what was written
+    // is kept.
+  }
+  EXPECT_EQ(readFile("out.txt"), std::string("one\r\n\r\nt\0o\r\nunflushed\r\n", 23));
+
+  TextWriter writer = createTextWriter("out.txt", kAt);
+  closeWriter(writer);
+  EXPECT_EQ(readFile("out.txt"), "");
+  closeWriter(writer);  // a second close does nothing
+
+  try {
+    createTextWriter("nodir/out.txt", kAt);
+    ADD_FAILURE() << "created";
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.failureText, "Path not found");
+  }
+}
+
+}  // namespace
+}  // namespace orvanel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/system_error.h"
+
+// A seam for tests: the n-th file call of the platform from now on fails as
+// the system would have failed it, so that a test can walk a whole run
+// through a failure at every call in-process, on every system. Off unless a
+// test turns it on; then every call of files.h that returns a SystemError
+// counts (closeFile still closes the file before it fails).
+namespace orvanel::platform {
+
+// Makes the n-th counted call from now on (from 1) fail with error; n = 0
+// turns the seam off.
+void injectFault(std::int64_t n, SystemError error);
+
+// The call that the injected fault failed ("openFile", ...), or nullptr while
+// it has not come yet or the seam is off.
+const char* faultedCall();
+
+// Called by each counted call before (or, for closeFile, after) its work:
+// the injected error when this is the n-th call, else none.
+SystemError takeInjectedFault(const char* call);
+
+}  // namespace orvanel::platform

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/system_error.h"
+
+// Files, as the operating system keeps them. Names are byte strings as the
+// configuration gives them, already resolved by the caller ("/" or "\"
+// between directories; on Windows the bytes are read as code page 437 and
+// opened through the wide API). No call here ends the run or reports
+// anything: each returns what went wrong, and the caller decides.
+//
+// Interruptions: open, read and readAt return kInterrupted when a signal cut
+// a blocking call short (a FIFO with no writer, a slow device), so that the
+// caller can end the run when an interrupt is pending and else call again.
+// Every other call retries by itself and never returns kInterrupted.
+namespace orvanel::platform {
+
+// An open file: the system's descriptor or handle, kept opaque. One owner;
+// closeFile releases it. A default File is closed.
+struct File {
+  std::intptr_t handle = -1;
+};
+
+inline bool isOpen(const File& file) {
+  return file.handle != -1;
+}
+
+enum class OpenMode {
+  kRead,           // existing file, reading only; others may go on writing,
+                   // renaming or deleting it while it is open
+  kReadCreate,     // as kRead, but a missing file is created empty
+  kReadWrite,      // reading and writing; created when missing, never emptied
+  kWriteTruncate,  // writing; created when missing, emptied when present
+  kWriteExisting,  // writing an existing file or device, emptied; never
+                   // created (a FIFO with no reader blocks here)
+  kCreateNew,      // writing a new file; kExists when the name is taken
+};
+
+// Opens path. New files get the usual permissions of a new file (0666 less
+// the umask on POSIX). On success file is open; on failure it is left
+// closed. A directory may open for kRead: callers check fileStatus.
+SystemError openFile(const std::string& path, OpenMode mode, File& file);
+
+// Reads up to size bytes at the current position into data; got is 0 at the
+// end of the file. Blocks until some bytes come. May return kInterrupted.
+SystemError readFile(const File& file, char* data, std::size_t size, std::size_t& got);
+
+// Reads up to size bytes at byte offset, without moving the current
+// position; got may fall short of size only at the end of the file. Retries
+// after interruptions.
+SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::size_t size,
+                       std::size_t& got);
+
+// Writes all size bytes at the current position, going on after short
+// writes and interruptions; a write that makes no progress is kIo. On
+// failure some bytes may have been written.
+SystemError writeFile(const File& file, const char* data, std::size_t size);
+
+// As writeFile, at byte offset, without moving the current position. A file
+// written past its end grows.
+SystemError writeFileAt(const File& file, std::int64_t offset, const char* data, std::size_t size);
+
+// Forces what was written to the disk. A file that cannot be synced by its
+// nature (a pipe, a terminal, a read-only file system) counts as synced.
+SystemError syncFile(const File& file);
+
+// Releases the file and leaves it closed, also on failure (a failure tells
+// that written data may be lost). Closing a closed file does nothing.
+SystemError closeFile(File& file);
+
+enum class FileType { kRegular, kDirectory, kLink, kOther };
+
+// What the system knows of a file. identity tells two names of one file
+// apart from two files; permissions are POSIX mode bits (0 on Windows).
+struct FileStatus {
+  FileType type = FileType::kOther;
+  std::int64_t size = 0;
+  std::uint64_t device = 0;
+  std::uint64_t identity = 0;
+  std::uint32_t permissions = 0;
+  std::int64_t modified = 0;  // last written, in seconds since 1970-01-01 UTC
+};
+
+// The status of an open file.
+SystemError fileStatus(const File& file, FileStatus& status);
+
+// The status of the file that path names. With followLinks false a
+// symbolic link is itself described (type kLink).
+SystemError pathStatus(const std::string& path, bool followLinks, FileStatus& status);
+
+// The text of the symbolic link at path, as it stands.
+SystemError readLink(const std::string& path, std::string& target);
+
+// Gives file the permissions that status describes (the old file's, for a
+// file that replaces it). Does nothing where permissions are not modes.
+SystemError copyPermissions(const File& file, const FileStatus& status);
+
+// Puts the closed file from in place of to, in one step: a reader sees the
+// old file or the new one, never a part. The old file's attributes are kept
+// where the system keeps attributes apart from the contents (Windows); on
+// POSIX the new file's own modes stand (see copyPermissions). When to does
+// not exist, from is renamed to it. from is gone on success.
+SystemError replaceFile(const std::string& from, const std::string& to);
+
+// Deletes the file (or link) at path; never a directory.
+SystemError removeFile(const std::string& path);
+
+// Makes a rename or replacement in directory ("" for the current one)
+// durable. A directory that cannot be opened counts as synced.
+SystemError syncDirectory(const std::string& directory);
+
+// The names of the entries of directory ("" for the current one), in the
+// system's order, without "." and "..". kPathNotFound when directory is no
+// directory.
+SystemError listDirectory(const std::string& directory, std::vector<std::string>& names);
+
+// Takes an exclusive lock for directory ("" for the current one) that only
+// this process holds until it closes lock or ends in any way (a crash or a
+// kill included). kLocked when another process holds it. Does not wait.
+// Leaves no file behind once released.
+SystemError lockDirectory(const std::string& directory, File& lock);
+
+// The number of this process, for names of files no other run can take.
+std::uint64_t processId();
+
+}  // namespace orvanel::platform

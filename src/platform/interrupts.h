@@ -1,0 +1,25 @@
+#pragma once
+
+// Interrupts from outside: SIGINT, SIGTERM and SIGHUP on POSIX; Ctrl-C and
+// Ctrl-Break (as SIGINT) and the closing of the console window (as SIGHUP)
+// on Windows.
+namespace orvanel::platform {
+
+// Signal numbers as POSIX gives them, on every system, so that an exit code
+// of 128 + signal is the same everywhere.
+constexpr int kSigHup = 1;
+constexpr int kSigInt = 2;
+constexpr int kSigTerm = 15;
+
+// From now on an interrupt only records itself; the run looks for it at its
+// next console operation and at each blocking call cut short. A second
+// interrupt while one is pending ends the process at once with 128 + its
+// number, after resetting the terminal's colours (when liveTerminal), the
+// key mode (beginRawKeys) and the escape mode (beginEscapeOutput). A write to
+// a closed pipe fails as an error instead of ending the process.
+void installInterruptHandlers(bool liveTerminal);
+
+// The number of the interrupt waiting to end the run, or 0.
+int pendingInterrupt();
+
+}  // namespace orvanel::platform

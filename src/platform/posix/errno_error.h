@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/system_error.h"
+
+namespace orvanel::platform {
+
+// The error for an errno value.
+SystemError errorFromErrno(int code);
+
+}  // namespace orvanel::platform

@@ -1,0 +1,252 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/fault_injection.h"
+#include "platform/posix/errno_error.h"
+
+namespace orvanel::platform {
+
+namespace {
+
+int descriptorOf(const File& file) {
+  return static_cast<int>(file.handle);
+}
+
+SystemError lastError() {
+  return errorFromErrno(errno);
+}
+
+int flagsFor(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::kRead:
+      return O_RDONLY;
+    case OpenMode::kReadCreate:
+      return O_RDONLY | O_CREAT;
+    case OpenMode::kReadWrite:
+      return O_RDWR | O_CREAT;
+    case OpenMode::kWriteTruncate:
+      return O_WRONLY | O_CREAT | O_TRUNC;
+    case OpenMode::kWriteExisting:
+      return O_WRONLY | O_TRUNC;
+    case OpenMode::kCreateNew:
+      return O_WRONLY | O_CREAT | O_EXCL;
+  }
+  return O_RDONLY;
+}
+
+FileStatus statusOf(const struct stat& info) {
+  FileStatus status;
+  if (S_ISREG(info.st_mode)) {
+    status.type = FileType::kRegular;
+  } else if (S_ISDIR(info.st_mode)) {
+    status.type = FileType::kDirectory;
+  } else if (S_ISLNK(info.st_mode)) {
+    status.type = FileType::kLink;
+  }
+  status.size = static_cast<std::int64_t>(info.st_size);
+  status.device = static_cast<std::uint64_t>(info.st_dev);
+  status.identity = static_cast<std::uint64_t>(info.st_ino);
+  status.permissions = static_cast<std::uint32_t>(info.st_mode & 07777);
+  status.modified = static_cast<std::int64_t>(info.st_mtime);
+  return status;
+}
+
+// Writes all of data at offset, or at the current position when offset is
+// negative, going on after short writes and interruptions.
+SystemError writeWhole(int fd, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t put = offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    if (put == 0) return errorFromErrno(EIO);
+    data += put;
+    size -= static_cast<std::size_t>(put);
+    if (offset >= 0) offset += put;
+  }
+  return {};
+}
+
+const char* directoryName(const std::string& directory) {
+  return directory.empty() ? "." : directory.c_str();
+}
+
+}  // namespace
+
+SystemError openFile(const std::string& path, OpenMode mode, File& file) {
+  file = File{};
+  if (SystemError fault = takeInjectedFault("openFile")) return fault;
+  int fd = ::open(path.c_str(), flagsFor(mode) | O_CLOEXEC, 0666);
+  if (fd < 0) return lastError();
+  file.handle = fd;
+  return {};
+}
+
+SystemError readFile(const File& file, char* data, std::size_t size, std::size_t& got) {
+  got = 0;
+  if (SystemError fault = takeInjectedFault("readFile")) return fault;
+  ssize_t n = ::read(descriptorOf(file), data, size);
+  if (n < 0) return lastError();
+  got = static_cast<std::size_t>(n);
+  return {};
+}
+
+SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::size_t size,
+                       std::size_t& got) {
+  got = 0;
+  if (SystemError fault = takeInjectedFault("readFileAt")) return fault;
+  while (got < size) {
+    ssize_t n = ::pread(descriptorOf(file), data + got, size - got,
+                        static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+SystemError writeFile(const File& file, const char* data, std::size_t size) {
+  if (SystemError fault = takeInjectedFault("writeFile")) return fault;
+  return writeWhole(descriptorOf(file), data, size, -1);
+}
+
+SystemError writeFileAt(const File& file, std::int64_t offset, const char* data, std::size_t size) {
+  if (SystemError fault = takeInjectedFault("writeFileAt")) return fault;
+  return writeWhole(descriptorOf(file), data, size, static_cast<off_t>(offset));
+}
+
+SystemError syncFile(const File& file) {
+  if (SystemError fault = takeInjectedFault("syncFile")) return fault;
+  if (::fsync(descriptorOf(file)) != 0 && errno != EINVAL && errno != EROFS) return lastError();
+  return {};
+}
+
+SystemError closeFile(File& file) {
+  if (!isOpen(file)) return {};
+  int fd = descriptorOf(file);
+  file.handle = -1;
+  // After EINTR the descriptor is gone all the same.
+  if (::close(fd) != 0 && errno != EINTR) return lastError();
+  return takeInjectedFault("closeFile");
+}
+
+SystemError fileStatus(const File& file, FileStatus& status) {
+  if (SystemError fault = takeInjectedFault("fileStatus")) return fault;
+  struct stat info {};
+  if (::fstat(descriptorOf(file), &info) != 0) return lastError();
+  status = statusOf(info);
+  return {};
+}
+
+SystemError pathStatus(const std::string& path, bool followLinks, FileStatus& status) {
+  if (SystemError fault = takeInjectedFault("pathStatus")) return fault;
+  struct stat info {};
+  int result = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
+  if (result != 0) return lastError();
+  status = statusOf(info);
+  return {};
+}
+
+SystemError readLink(const std::string& path, std::string& target) {
+  if (SystemError fault = takeInjectedFault("readLink")) return fault;
+  std::string buffer(256, '\0');
+  for (;;) {
+    ssize_t got = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (got < 0) return lastError();
+    if (static_cast<std::size_t>(got) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(got));
+      target = std::move(buffer);
+      return {};
+    }
+    // The text may have been cut: read it again with more room.
+    buffer.resize(buffer.size() * 4);
+  }
+}
+
+SystemError copyPermissions(const File& file, const FileStatus& status) {
+  if (SystemError fault = takeInjectedFault("copyPermissions")) return fault;
+  if (::fchmod(descriptorOf(file), static_cast<mode_t>(status.permissions & 07777)) != 0) {
+    return lastError();
+  }
+  return {};
+}
+
+SystemError replaceFile(const std::string& from, const std::string& to) {
+  if (SystemError fault = takeInjectedFault("replaceFile")) return fault;
+  if (::rename(from.c_str(), to.c_str()) != 0) return lastError();
+  return {};
+}
+
+SystemError removeFile(const std::string& path) {
+  if (SystemError fault = takeInjectedFault("removeFile")) return fault;
+  if (::unlink(path.c_str()) != 0) return lastError();
+  return {};
+}
+
+SystemError syncDirectory(const std::string& directory) {
+  if (SystemError fault = takeInjectedFault("syncDirectory")) return fault;
+  int fd = ::open(directoryName(directory), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return {};
+  int result = ::fsync(fd);
+  int error = errno;
+  ::close(fd);
+  if (result != 0 && error != EINVAL && error != EROFS) return errorFromErrno(error);
+  return {};
+}
+
+SystemError listDirectory(const std::string& directory, std::vector<std::string>& names) {
+  names.clear();
+  if (SystemError fault = takeInjectedFault("listDirectory")) return fault;
+  DIR* dir = ::opendir(directoryName(directory));
+  if (dir == nullptr) return lastError();
+  SystemError error;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      if (errno != 0) error = lastError();
+      break;
+    }
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  ::closedir(dir);
+  return error;
+}
+
+SystemError lockDirectory(const std::string& directory, File& lock) {
+  if (SystemError fault = takeInjectedFault("lockDirectory")) return fault;
+  int fd = ::open(directoryName(directory), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return lastError();
+  // The lock goes with the descriptor: closed at the end of the process in
+  // any way, it is released, and no file marks it.
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    SystemError error = lastError();
+    ::close(fd);
+    return error;
+  }
+  lock.handle = fd;
+  return {};
+}
+
+std::uint64_t processId() {
+  return static_cast<std::uint64_t>(::getpid());
+}
+
+}  // namespace orvanel::platform

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace orvanel::platform {
+
+// Puts back the console input mode that beginRawKeys saved and the output
+// mode and code pages that beginEscapeOutput set, if any. Safe from the
+// thread the system runs console events on.
+void restoreConsoleNow();
+
+}  // namespace orvanel::platform

@@ -1,0 +1,387 @@
+#define WIN32_LEAN_AND_MEAN
+#include "platform/files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/fault_injection.h"
+#include "platform/windows/console_escapes.h"
+#include "platform/windows/wide_names.h"
+#include "platform/windows/windows_error.h"
+
+namespace orvanel::platform {
+
+namespace {
+
+constexpr std::uint64_t kTicksPerSecond = 10000000;
+constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600;
+
+// No single call of the system moves more than this.
+constexpr std::size_t kLargestTransfer = 1u << 30;
+
+// Other programs (the board's) may go on reading, writing, renaming or
+// deleting a file orvanel holds, as on POSIX.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Beside the run's work files; opened by nobody else, gone when released.
+constexpr wchar_t kLockName[] = L"ORVANEL.LCK";
+
+// File keeps the handle as a number, so that no header holds a system type.
+HANDLE handleOf(const File& file) {
+  return reinterpret_cast<HANDLE>(file.handle);  // NOLINT(performance-no-int-to-ptr)
+}
+
+File fileOf(HANDLE handle) {
+  return File{reinterpret_cast<std::intptr_t>(handle)};
+}
+
+std::wstring directoryPrefix(const std::string& directory) {
+  std::wstring wide = wideFromCp437(directory);
+  if (!wide.empty() && wide.back() != L'/' && wide.back() != L'\\') wide.push_back(L'\\');
+  return wide;
+}
+
+// The name as a full path: ReplaceFileW wants one (Wine refuses relative
+// names there).
+std::wstring fullPath(const std::string& path) {
+  std::wstring wide = wideFromCp437(path);
+  DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return wide;
+  full.resize(length);
+  return full;
+}
+
+SystemError statusOfHandle(HANDLE handle, FileStatus& status) {
+  status = FileStatus{};
+  if (::GetFileType(handle) != FILE_TYPE_DISK) return {};  // a device, a pipe, the console
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(handle, &info)) return lastWindowsError();
+  status.type = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileType::kDirectory
+                                                                        : FileType::kRegular;
+  status.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
+                                          info.nFileSizeLow);
+  status.device = info.dwVolumeSerialNumber;
+  status.identity = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  // 100-nanosecond steps since 1601-01-01 UTC.
+  const std::uint64_t ticks =
+      (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+      info.ftLastWriteTime.dwLowDateTime;
+  status.modified = static_cast<std::int64_t>(ticks / kTicksPerSecond) - kSecondsFrom1601To1970;
+  return {};
+}
+
+// Where the file's current position stands, to be put back after a read or
+// write at an offset (which moves it on a handle of this kind).
+struct SavedPosition {
+  HANDLE handle;
+  LARGE_INTEGER at{};
+  bool saved = false;
+  explicit SavedPosition(HANDLE h) : handle(h) {
+    LARGE_INTEGER zero{};
+    saved = ::SetFilePointerEx(handle, zero, &at, FILE_CURRENT) != 0;
+  }
+  ~SavedPosition() {
+    if (saved) ::SetFilePointerEx(handle, at, nullptr, FILE_BEGIN);
+  }
+  SavedPosition(const SavedPosition&) = delete;
+  SavedPosition& operator=(const SavedPosition&) = delete;
+};
+
+OVERLAPPED overlappedAt(std::int64_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+  return at;
+}
+
+// The error for a name that could not be opened. Windows says "path not
+// found" both for a directory missing on the way and for a file standing
+// where a directory should; POSIX, like the callers, tells the two apart:
+// the first is the file missing, the second a bad path.
+SystemError openError(const std::wstring& path) {
+  DWORD code = ::GetLastError();
+  if (code != ERROR_PATH_NOT_FOUND) return errorFromWindows(code);
+  // The nearest ancestor that exists; with none on the name, the current
+  // directory or the root, which do.
+  std::wstring ancestor = path;
+  for (;;) {
+    std::size_t slash = ancestor.find_last_of(L"/\\");
+    if (slash == std::wstring::npos || slash == 0) break;
+    ancestor.resize(slash);
+    DWORD attributes = ::GetFileAttributesW(ancestor.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) continue;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return errorFromWindows(code);
+    break;
+  }
+  return SystemError{ErrorKind::kNotFound, static_cast<int>(code)};
+}
+
+bool endOfInput(DWORD code) {
+  return code == ERROR_HANDLE_EOF || code == ERROR_BROKEN_PIPE;
+}
+
+}  // namespace
+
+SystemError openFile(const std::string& path, OpenMode mode, File& file) {
+  file = File{};
+  if (SystemError fault = takeInjectedFault("openFile")) return fault;
+  DWORD access = GENERIC_READ;
+  DWORD disposition = OPEN_EXISTING;
+  bool truncate = false;
+  switch (mode) {
+    case OpenMode::kRead:
+      break;
+    case OpenMode::kReadCreate:
+      disposition = OPEN_ALWAYS;
+      break;
+    case OpenMode::kReadWrite:
+      access = GENERIC_READ | GENERIC_WRITE;
+      disposition = OPEN_ALWAYS;
+      break;
+    case OpenMode::kWriteTruncate:
+      // Opened and then emptied, rather than made anew, so that a file keeps
+      // its attributes as a POSIX file keeps its modes.
+      access = GENERIC_WRITE;
+      disposition = OPEN_ALWAYS;
+      truncate = true;
+      break;
+    case OpenMode::kWriteExisting:
+      access = GENERIC_WRITE;
+      truncate = true;
+      break;
+    case OpenMode::kCreateNew:
+      access = GENERIC_WRITE;
+      disposition = CREATE_NEW;
+      break;
+  }
+  std::wstring wide = wideFromCp437(path);
+  HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return openError(wide);
+  if (truncate && ::GetFileType(handle) == FILE_TYPE_DISK && !::SetEndOfFile(handle)) {
+    SystemError error = lastWindowsError();
+    ::CloseHandle(handle);
+    return error;
+  }
+  file = fileOf(handle);
+  return {};
+}
+
+SystemError readFile(const File& file, char* data, std::size_t size, std::size_t& got) {
+  got = 0;
+  if (SystemError fault = takeInjectedFault("readFile")) return fault;
+  DWORD read = 0;
+  if (!::ReadFile(handleOf(file), data, static_cast<DWORD>(std::min(size, kLargestTransfer)), &read,
+                  nullptr)) {
+    DWORD code = ::GetLastError();
+    // A pipe whose writer has gone is at its end, as on POSIX.
+    if (endOfInput(code)) return {};
+    return errorFromWindows(code);
+  }
+  got = read;
+  return {};
+}
+
+SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::size_t size,
+                       std::size_t& got) {
+  got = 0;
+  if (SystemError fault = takeInjectedFault("readFileAt")) return fault;
+  SavedPosition position(handleOf(file));
+  while (got < size) {
+    OVERLAPPED at = overlappedAt(offset + static_cast<std::int64_t>(got));
+    DWORD read = 0;
+    if (!::ReadFile(handleOf(file), data + got,
+                    static_cast<DWORD>(std::min(size - got, kLargestTransfer)), &read, &at)) {
+      DWORD code = ::GetLastError();
+      if (endOfInput(code)) break;
+      return errorFromWindows(code);
+    }
+    if (read == 0) break;
+    got += read;
+  }
+  return {};
+}
+
+SystemError writeFile(const File& file, const char* data, std::size_t size) {
+  if (SystemError fault = takeInjectedFault("writeFile")) return fault;
+  if (isTranslated(handleOf(file))) return writeTranslated(data, size);
+  // A write the disk cannot hold whole may first come back short, reported
+  // as success; the next one tells why.
+  while (size > 0) {
+    DWORD put = 0;
+    if (!::WriteFile(handleOf(file), data, static_cast<DWORD>(std::min(size, kLargestTransfer)),
+                     &put, nullptr)) {
+      return lastWindowsError();
+    }
+    if (put == 0) return errorFromWindows(ERROR_WRITE_FAULT);
+    data += put;
+    size -= put;
+  }
+  return {};
+}
+
+SystemError writeFileAt(const File& file, std::int64_t offset, const char* data, std::size_t size) {
+  if (SystemError fault = takeInjectedFault("writeFileAt")) return fault;
+  SavedPosition position(handleOf(file));
+  while (size > 0) {
+    OVERLAPPED at = overlappedAt(offset);
+    DWORD put = 0;
+    if (!::WriteFile(handleOf(file), data, static_cast<DWORD>(std::min(size, kLargestTransfer)),
+                     &put, &at)) {
+      return lastWindowsError();
+    }
+    if (put == 0) return errorFromWindows(ERROR_WRITE_FAULT);
+    data += put;
+    size -= put;
+    offset += put;
+  }
+  return {};
+}
+
+SystemError syncFile(const File& file) {
+  if (SystemError fault = takeInjectedFault("syncFile")) return fault;
+  if (::GetFileType(handleOf(file)) != FILE_TYPE_DISK) return {};
+  if (!::FlushFileBuffers(handleOf(file))) return lastWindowsError();
+  return {};
+}
+
+SystemError closeFile(File& file) {
+  if (!isOpen(file)) return {};
+  HANDLE handle = handleOf(file);
+  file = File{};
+  if (!::CloseHandle(handle)) return lastWindowsError();
+  return takeInjectedFault("closeFile");
+}
+
+SystemError fileStatus(const File& file, FileStatus& status) {
+  if (SystemError fault = takeInjectedFault("fileStatus")) return fault;
+  return statusOfHandle(handleOf(file), status);
+}
+
+// Links are followed either way: the system follows them when it opens a
+// name, and a link replaced by the listing takes the listing in its place.
+SystemError pathStatus(const std::string& path, bool, FileStatus& status) {
+  if (SystemError fault = takeInjectedFault("pathStatus")) return fault;
+  std::wstring wide = wideFromCp437(path);
+  // No access asked for: only the attributes are read, which no other
+  // program's sharing forbids.
+  HANDLE handle = ::CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return openError(wide);
+  SystemError error = statusOfHandle(handle, status);
+  ::CloseHandle(handle);
+  return error;
+}
+
+SystemError readLink(const std::string&, std::string&) {
+  if (SystemError fault = takeInjectedFault("readLink")) return fault;
+  return errorFromWindows(ERROR_NOT_SUPPORTED);
+}
+
+SystemError copyPermissions(const File&, const FileStatus&) {
+  if (SystemError fault = takeInjectedFault("copyPermissions")) return fault;
+  return {};
+}
+
+SystemError replaceFile(const std::string& from, const std::string& to) {
+  if (SystemError fault = takeInjectedFault("replaceFile")) return fault;
+  std::wstring source = fullPath(from);
+  std::wstring target = fullPath(to);
+  DWORD oldAttributes = ::GetFileAttributesW(target.c_str());
+  // The old file's attributes and security go to the new one. Wine's
+  // ReplaceFileW keeps no attributes, so they are set again where they
+  // differ.
+  if (::ReplaceFileW(target.c_str(), source.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                     nullptr)) {
+    DWORD newAttributes = ::GetFileAttributesW(target.c_str());
+    if (oldAttributes != INVALID_FILE_ATTRIBUTES && newAttributes != oldAttributes) {
+      ::SetFileAttributesW(target.c_str(), oldAttributes);
+    }
+    return {};
+  }
+  DWORD code = ::GetLastError();
+  // No old file; or the old one is gone already and the new one still
+  // stands under its own name: a move finishes the work.
+  if (code == ERROR_FILE_NOT_FOUND || code == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+    if (::MoveFileExW(source.c_str(), target.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return {};
+    }
+    return lastWindowsError();
+  }
+  return errorFromWindows(code);
+}
+
+SystemError removeFile(const std::string& path) {
+  if (SystemError fault = takeInjectedFault("removeFile")) return fault;
+  std::wstring wide = wideFromCp437(path);
+  if (!::DeleteFileW(wide.c_str())) return lastWindowsError();
+  return {};
+}
+
+// Renames are made durable by the write-through of the move; a directory
+// cannot be flushed by a program without backup rights.
+SystemError syncDirectory(const std::string&) {
+  if (SystemError fault = takeInjectedFault("syncDirectory")) return fault;
+  return {};
+}
+
+SystemError listDirectory(const std::string& directory, std::vector<std::string>& names) {
+  names.clear();
+  if (SystemError fault = takeInjectedFault("listDirectory")) return fault;
+  std::wstring pattern = directoryPrefix(directory) + L"*";
+  WIN32_FIND_DATAW entry{};
+  HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) {
+    DWORD code = ::GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND) return {};  // no entry at all
+    // A file named as the directory: the systems differ in the word for it.
+    DWORD attributes = ::GetFileAttributesW(wideFromCp437(directory).c_str());
+    if (code == ERROR_DIRECTORY ||
+        (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)) {
+      return errorFromWindows(ERROR_PATH_NOT_FOUND);
+    }
+    return errorFromWindows(code);
+  }
+  SystemError error;
+  do {
+    std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") names.push_back(cp437FromWide(name));
+  } while (::FindNextFileW(search, &entry));
+  DWORD code = ::GetLastError();
+  if (code != ERROR_NO_MORE_FILES) error = errorFromWindows(code);
+  ::FindClose(search);
+  return error;
+}
+
+SystemError lockDirectory(const std::string& directory, File& lock) {
+  if (SystemError fault = takeInjectedFault("lockDirectory")) return fault;
+  std::wstring path = directoryPrefix(directory) + kLockName;
+  // Opened by this process alone (no sharing) and deleted when the handle
+  // goes, which the system does at the end of the process in any way.
+  HANDLE handle = ::CreateFileW(
+      path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    DWORD code = ::GetLastError();
+    if (code == ERROR_SHARING_VIOLATION) {
+      return SystemError{ErrorKind::kLocked, static_cast<int>(code)};
+    }
+    return errorFromWindows(code);
+  }
+  lock = fileOf(handle);
+  return {};
+}
+
+std::uint64_t processId() {
+  return ::GetCurrentProcessId();
+}
+
+}  // namespace orvanel::platform

@@ -1,0 +1,67 @@
+#define WIN32_LEAN_AND_MEAN
+#include "platform/interrupts.h"
+
+#include <windows.h>
+
+#include <atomic>
+
+#include "platform/windows/console_escapes.h"
+#include "platform/windows/console_events.h"
+#include "platform/windows/console_restore.h"
+
+namespace orvanel::platform {
+
+namespace {
+
+// The system ends the process a few seconds after a close event's handler
+// is called; the run ends well within that.
+constexpr DWORD kCloseGraceMilliseconds = 10000;
+
+std::atomic<int> gPendingSignal{0};
+std::atomic<bool> gLiveTerminal{false};
+
+// Runs on a thread of its own that the system starts for each event.
+BOOL WINAPI onConsoleEvent(DWORD event) {
+  int signal = signalForConsoleEvent(event);
+  int expected = 0;
+  if (!gPendingSignal.compare_exchange_strong(expected, signal)) {
+    // A console whose escapes are translated gets its colours back from
+    // restoreConsoleNow; the run's thread may be inside the translation.
+    HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (gLiveTerminal && !isTranslated(output)) {
+      static const char kReset[] = "\x1b[0m\r\n";
+      DWORD put = 0;
+      ::WriteFile(output, kReset, sizeof kReset - 1, &put, nullptr);
+    }
+    restoreConsoleNow();
+    // At once, as _exit: the run's thread may hold any lock of the runtime.
+    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(128 + signal));
+  }
+  // Returning from a close event ends the process at once: wait here while
+  // the run ends itself, which ends this thread too.
+  if (signal == kSigHup) ::Sleep(kCloseGraceMilliseconds);
+  return TRUE;
+}
+
+}  // namespace
+
+int signalForConsoleEvent(unsigned long event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      return kSigInt;
+    default:  // the console closed, the user logged off, the system shuts down
+      return kSigHup;
+  }
+}
+
+void installInterruptHandlers(bool liveTerminal) {
+  gLiveTerminal = liveTerminal;
+  ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+int pendingInterrupt() {
+  return gPendingSignal.load();
+}
+
+}  // namespace orvanel::platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "state/run_state.h"
+
+namespace orvanel {
+
+enum class EmptyLine {
+  kNone,
+  kBeforeColourSwitch,
+  kAfterColourSwitch,
+};
+
+constexpr std::string_view kInvalidEntry = "Invalid Entry in Configuration File";
+constexpr std::string_view kCorrectAndRerun = "Correct and Re-Run....";
+
+// Shows the offending line and the messages in 15 on 4, closes every file and
+// ends the run with exit code 0.
+[[noreturn]] void reportConfigError(Run& run, std::string_view line,
+                                    std::initializer_list<std::string_view> messages,
+                                    EmptyLine emptyLine);
+// The invalid-entry display: the line, an empty line and the two messages.
+[[noreturn]] void reportInvalidEntry(Run& run, std::string_view line);
+// Shows one message in 15 on 4 and ends the run with exit code 0.
+[[noreturn]] void reportMissingEntry(Run& run, std::string_view message);
+// Writes the fatal error report of a run that ended with it, and waits for a
+// key when someone is at the console.
+void reportFatalError(Run& run, const RunEnd& end);
+
+}  // namespace orvanel

@@ -1,0 +1,20 @@
+#include "state/run_state.h"
+
+#include "platform/files.h"
+
+namespace orvanel {
+
+void closeAllFiles(Run& run) {
+  // Moving an empty file over each one closes it and keeps what was written.
+  run.forumLines = TextWriter{};
+  run.names = RecordFile{};
+  run.forumTable = RecordFile{};
+  run.display = TextWriter{};
+  if (!run.displayTemporary.empty()) {
+    // A listing that was not completed never replaces the one callers see.
+    platform::removeFile(run.displayTemporary);
+    run.displayTemporary.clear();
+  }
+}
+
+}  // namespace orvanel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/console.h"
+#include "files/record_file.h"
+#include "files/run_lock.h"
+#include "files/text_file.h"
+#include "state/network_table.h"
+#include "state/settings.h"
+
+namespace orvanel {
+
+// Everything a run holds: its console, settings, tables, forum count and the
+// files that stay open from one phase to another. runMain owns it; the phases
+// take it by reference.
+struct Run {
+  Console& console;
+  RunLock lock;                   // one run at a time in the directory; dropped last
+  std::string configurationFile;  // as the command line names it
+  Settings settings;
+  NetworkTable networks;
+  RangeTable ranges;
+  std::int64_t forumCount = 0;
+
+  TextWriter forumLines;         // TEMPHOLD: validation to the end of forum record building
+  RecordFile names;              // TEMP: end of extraction to the end of forum record building
+  RecordFile forumTable;         // THOLD, read by the listing
+  TextWriter display;            // the listing being written
+  std::string displayTemporary;  // new display file, renamed over the old at the close
+  std::string displayTarget;
+
+  explicit Run(Console& c) : console(c) {}
+};
+
+// Closes every file the run holds open, keeping what was written so far.
+void closeAllFiles(Run& run);
+
+}  // namespace orvanel

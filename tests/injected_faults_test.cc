@@ -1,0 +1,130 @@
+// A whole run in this process, failed at each of its file calls in turn
+// through the platform's fault seam: every outcome must be a completed run or
+// the fatal report for the error, with the display file the old one or the
+// new one whole and the board's own files untouched.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/fault_injection.h"
+#include "tests/support/test_support.h"
+
+namespace orvanel::testing {
+namespace {
+
+using platform::ErrorKind;
+using platform::SystemError;
+
+constexpr const char* kOldListing = "previous listing\r\n";
+
+struct Board {
+  std::string configuration;
+  std::string conferences;
+};
+
+Board makeBoard(const std::string& sortOrder, int count) {
+  Board board;
+  board.configuration = configLines(
+      {"Fault Board", "Second line", "Third line", "INPUT=CONF.DAT", "OUTPUT=BOARD.LST",
+       "SORT=" + sortOrder, "NUMCOL=LEFT", "NDESC=HOB:Hobby Net", "NDESC=TST:Test Network",
+       "NETCONF=HOB:1:10:P", "NETCONF=TST:11:9999:R", "CONF=TST:Chess Club:7:S"});
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) names.push_back("Forum" + std::to_string(i));
+  board.conferences = conferenceFile(names);
+  return board;
+}
+
+void placeBoard(const Board& board) {
+  writeFile("BOARD.CFG", board.configuration);
+  writeFile("CONF.DAT", board.conferences);
+  writeFile("BOARD.LST", kOldListing);
+}
+
+std::set<std::string> namesHere() {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST(InjectedFaults, EveryFileCallOfARunFailsSafely) {
+  struct Fault {
+    SystemError error;
+    std::string text;
+  };
+  const Fault faults[] = {{{ErrorKind::kIo, 0}, "Device I/O error"},
+                          {{ErrorKind::kDiskFull, 0}, "Disk full"}};
+  const std::set<std::string> workFiles = {"THOLD", "TEMPX", "TEMPHOLD", "TEMP", "CONFSEQ"};
+  for (const char* sortOrder : {"A", "N"}) {
+    const Board board = makeBoard(sortOrder, 40);
+    std::string expected;
+    {
+      ScratchDir dir;
+      placeBoard(board);
+      CapturedRun clean = runCaptured("BOARD.CFG");
+      ASSERT_EQ(clean.exitCode, 0) << clean.output;
+      expected = readFile("BOARD.LST");
+      ASSERT_NE(expected, kOldListing);
+    }
+    for (const Fault& fault : faults) {
+      int completed = 0;
+      int reported = 0;
+      for (std::int64_t n = 1;; ++n) {
+        ScratchDir dir;
+        placeBoard(board);
+        platform::injectFault(n, fault.error);
+        CapturedRun run = runCaptured("BOARD.CFG");
+        const char* call = platform::faultedCall();
+        platform::injectFault(0, {});
+        // A run with fewer calls than n: every call has had its turn.
+        if (call == nullptr) break;
+        const std::string what = std::string(sortOrder) + " " + fault.text + " at call " +
+                                 std::to_string(n) + " (" + call + ")";
+        EXPECT_EQ(readFile("BOARD.CFG"), board.configuration) << what;
+        EXPECT_EQ(readFile("CONF.DAT"), board.conferences) << what;
+        bool workLeft = false;
+        for (const std::string& name : namesHere()) {
+          if (name == "BOARD.CFG" || name == "CONF.DAT" || name == "BOARD.LST") continue;
+          if (workFiles.count(name) != 0) {
+            workLeft = true;
+          } else {
+            ADD_FAILURE() << what << ": " << name << " left behind";
+          }
+        }
+        const std::string listing = readFile("BOARD.LST");
+        if (run.exitCode == 0) {
+          ++completed;
+          EXPECT_EQ(listing, expected) << what << ": completed without the whole listing";
+          // Only a failed removal or look-up can leave a work file behind.
+          if (workLeft) {
+            EXPECT_TRUE(std::string(call) == "removeFile" || std::string(call) == "pathStatus" ||
+                        std::string(call) == "listDirectory")
+                << what << ": completed run left a work file";
+          }
+        } else {
+          ++reported;
+          EXPECT_EQ(run.exitCode, 255) << what;
+          EXPECT_TRUE(listing == kOldListing || listing == expected)
+              << what << ": display file neither the old nor the new";
+          EXPECT_TRUE(std::regex_search(run.output,
+                                        std::regex(fault.text + " in module MIRVALEK at address "
+                                                                "[0-9A-F]{4}:[0-9A-F]{4}")))
+              << what << ": " << run.output;
+        }
+      }
+      // The sweep reached calls of every phase: many fail the run, some only
+      // a step that may fail (a sync, a clean-up).
+      EXPECT_GT(reported, 20) << sortOrder << " " << fault.text;
+      EXPECT_GT(completed + reported, 40) << sortOrder << " " << fault.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvanel::testing

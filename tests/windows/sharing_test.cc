@@ -1,0 +1,193 @@
+// What another program on the board's machine may hold while orvanel runs:
+// the conference file the board goes on writing, the old display file a
+// caller is being shown, and the run lock of a run that was ended outright.
+
+#define WIN32_LEAN_AND_MEAN
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/windows/wide_names.h"
+#include "tests/listing_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace orvanel::testing {
+namespace {
+
+// The holder program, started in the background; ended when this goes.
+struct Holder {
+  PROCESS_INFORMATION process{};
+  bool started = false;
+
+  explicit Holder(const std::vector<std::string>& arguments) {
+    std::wstring commandLine = L"\"" + platform::wideFromCp437(ORVANEL_HOLDER_BINARY) + L"\"";
+    for (const std::string& argument : arguments) {
+      commandLine += L" \"" + platform::wideFromCp437(argument) + L"\"";
+    }
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return;
+    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               nullptr, &startup, &process) != 0;
+    ::CloseHandle(writeEnd);
+    // It says "held" once it holds; an early end says it could not.
+    std::string said;
+    char buffer[16];
+    DWORD got = 0;
+    while (said.find("held") == std::string::npos &&
+           ::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+      said.append(buffer, got);
+    }
+    ::CloseHandle(readEnd);
+    started = started && said.find("held") != std::string::npos;
+  }
+
+  // Ends it at once, as a crash or the task manager would.
+  void kill() {
+    if (process.hProcess == nullptr) return;
+    ::TerminateProcess(process.hProcess, 9);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hProcess);
+    ::CloseHandle(process.hThread);
+    process = PROCESS_INFORMATION{};
+  }
+
+  ~Holder() { kill(); }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+};
+
+std::string golden() {
+  return readFile(sourceDir() + "/tests/golden/example_board.bbs");
+}
+
+void copyExampleBoard() {
+  for (const char* name : {"example.cfg", "CONFS.DAT"}) {
+    writeFile(name, readFile(sourceDir() + "/examples/" + name));
+  }
+}
+
+// Runs the example board in dir and expects the fatal access report with an
+// address in phase.
+void expectAccessError(const ScratchDir& dir, const std::string& phase) {
+  ProgramResult result = runProgram({"example.cfg"}, dir.path);
+  EXPECT_EQ(result.exitCode, 255);
+  EXPECT_NE(
+      result.output.find("Path/File access error in module MIRVALEK at address " + phase + ":"),
+      std::string::npos)
+      << result.output;
+}
+
+bool temporaryLeft() {
+  for (const std::string& name : entriesOf(".")) {
+    if (name.rfind(".orvanel-", 0) == 0) return true;
+  }
+  return false;
+}
+
+// The board goes on writing its conference file, sharing it for reading,
+// and perhaps for deleting, while orvanel reads it.
+TEST(WindowsSharing, ConferenceFileHeldOpenForWriting) {
+  for (const char* share : {"rw", "rwd"}) {
+    SCOPED_TRACE(share);
+    ScratchDir dir;
+    copyExampleBoard();
+    Holder board({"open", "CONFS.DAT", share});
+    ASSERT_TRUE(board.started);
+    ProgramResult result = runProgram({"example.cfg"}, dir.path);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(readFile("FORUMS.BBS"), golden());
+  }
+}
+
+// A caller's session holds the old listing open. Without delete sharing it
+// cannot be replaced: the run ends with the report, the old listing stays
+// as it was and the new one is removed; the next run replaces it. With
+// delete sharing it is replaced under the reader.
+TEST(WindowsSharing, OldDisplayFileHeldOpen) {
+  ScratchDir dir;
+  copyExampleBoard();
+  const std::string yesterday = "yesterday's listing\r\n";
+  writeFile("FORUMS.BBS", yesterday);
+  {
+    Holder caller({"open", "FORUMS.BBS", "rw"});
+    ASSERT_TRUE(caller.started);
+    expectAccessError(dir, "0006");
+    EXPECT_EQ(readFile("FORUMS.BBS"), yesterday);
+    EXPECT_FALSE(temporaryLeft());
+  }
+  ProgramResult next = runProgram({"example.cfg"}, dir.path);
+  EXPECT_EQ(next.exitCode, 0) << next.output;
+  EXPECT_EQ(readFile("FORUMS.BBS"), golden());
+
+  writeFile("FORUMS.BBS", yesterday);
+  Holder sharing({"open", "FORUMS.BBS", "rwd"});
+  ASSERT_TRUE(sharing.started);
+  ProgramResult replaced = runProgram({"example.cfg"}, dir.path);
+  EXPECT_EQ(replaced.exitCode, 0) << replaced.output;
+  EXPECT_EQ(readFile("FORUMS.BBS"), golden());
+  EXPECT_FALSE(temporaryLeft());
+}
+
+// The new listing takes the old file's attributes.
+TEST(WindowsSharing, ReplacedDisplayFileKeepsItsAttributes) {
+  ScratchDir dir;
+  copyExampleBoard();
+  writeFile("FORUMS.BBS", "old\r\n");
+  ASSERT_TRUE(::SetFileAttributesW(L"FORUMS.BBS", FILE_ATTRIBUTE_HIDDEN));
+  ProgramResult result = runProgram({"example.cfg"}, dir.path);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(readFile("FORUMS.BBS"), golden());
+  DWORD attributes = ::GetFileAttributesW(L"FORUMS.BBS");
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// One run at a time in a directory: a second one ends at once and touches
+// nothing; a holder ended outright leaves no lock and no file behind.
+TEST(WindowsSharing, RunLockHeldByAnotherProgram) {
+  ScratchDir dir;
+  copyExampleBoard();
+  writeFile("TEMP", "stale");
+  Holder other({"lock", dir.path});
+  ASSERT_TRUE(other.started);
+  expectAccessError(dir, "0000");
+  EXPECT_EQ(readFile("TEMP"), "stale");
+  EXPECT_FALSE(pathExists("FORUMS.BBS"));
+
+  other.kill();
+  ProgramResult next = runProgram({"example.cfg"}, dir.path);
+  EXPECT_EQ(next.exitCode, 0) << next.output;
+  EXPECT_EQ(readFile("FORUMS.BBS"), golden());
+  EXPECT_EQ(entriesOf("."), (std::set<std::string>{"CONFS.DAT", "FORUMS.BBS", "example.cfg"}));
+}
+
+// Name bytes are code page 437 whatever the machine's code page: byte 0x81
+// is u with diaeresis, in the name the system keeps.
+TEST(WindowsSharing, NamesAreReadAsCodePage437) {
+  ScratchDir dir;
+  copyExampleBoard();
+  std::string config = readFile("example.cfg");
+  std::size_t at = config.find("OUTPUT=FORUMS.BBS");
+  ASSERT_NE(at, std::string::npos);
+  config.replace(at, 17, "OUTPUT=F\x81R.BBS");
+  writeFile("example.cfg", config);
+  ProgramResult result = runProgram({"example.cfg"}, dir.path);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  std::filesystem::path shown(L"F\u00FCR.BBS");
+  EXPECT_TRUE(std::filesystem::exists(shown));
+}
+
+}  // namespace
+}  // namespace orvanel::testing
