@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/leading_lines.h"
+#include "program_version.h"
 #include "state/progress.h"
 #include "tests/support/test_support.h"
 
@@ -249,7 +250,7 @@ TEST(RunSequence, HelpAndVersion) {
   }
   ProgramResult version = runProgram({"--version"}, dir.path);
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.output, "orvanel 1.0\n");
+  EXPECT_EQ(version.output, std::string("orvanel ").append(kProgramVersion).append("\n"));
 
   // Only as the whole command line; otherwise they name a file.
   ProgramResult named = runProgram({"--version", "x"}, dir.path);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "program_version.h"
 #include "tests/support/command_output.h"
 #include "tests/support/test_support.h"
 #include "view/png_writer.h"
@@ -105,7 +106,7 @@ TEST(ViewerCommandTest, VersionAndHelp) {
   ScratchDir dir;
   CommandOutput version = view({"--version"}, dir);
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "orvanel-view 1.0\n");
+  EXPECT_EQ(version.out, std::string("orvanel-view ").append(kProgramVersion).append("\n"));
   CommandOutput help = view({"--help"}, dir);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out.rfind("Usage: orvanel-view", 0), 0u);

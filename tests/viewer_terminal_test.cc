@@ -164,9 +164,11 @@ TEST(ViewerTerminalTest, ShowsTheExampleBoardPageByPageInItsColours) {
   writeFile("tmux.conf", "set -g status off\nset -g remain-on-exit on\n");
   Tmux tmux;
   tmux.config = dir.path + "/tmux.conf";
-  CommandOutput started =
-      tmux.run({"new-session", "-d", "-x", "80", "-y", "25", "-s", "view", "-c", dir.path,
-                "'" + viewerPath() + "' FORUMS.BBS; echo $? >viewer-status"});
+  std::string command = "'";
+  command += viewerPath();
+  command += "' FORUMS.BBS; echo $? >viewer-status";
+  CommandOutput started = tmux.run(
+      {"new-session", "-d", "-x", "80", "-y", "25", "-s", "view", "-c", dir.path, command});
   ASSERT_EQ(started.exitCode, 0) << started.err;
 
   const std::string prompt = "-- More --  Enter or space: go on   q: quit";

@@ -11,13 +11,16 @@
 #include "files/text_file.h"
 #include "forums/work_records.h"
 #include "platform/files.h"
+#include "program_version.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: orvanel-make-conferences NAMES.TXT CONFERENCE-FILE\n"
     "Writes one 213-byte conference record for each line of NAMES.TXT; an empty\n"
-    "line gives an empty record. Names have at most 14 characters.\n";
+    "line gives an empty record. Names have at most 14 characters.\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "orvanel-make-conferences: %s\n", message.c_str());
@@ -30,6 +33,10 @@ int main(int argc, char** argv) {
   using namespace orvanel;
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("orvanel-make-conferences %s\n", kProgramVersion);
     return 0;
   }
   if (argc != 3) {

@@ -17,7 +17,10 @@ constexpr Colour kOther = colourPair(14, 0);
 void writeCountPlainly(Console& console, CursorPosition at, std::uint64_t count, Colour colour) {
   consoleMoveTo(console, at);
   consoleSetColour(console, colour);
-  consoleWrite(console, " " + std::to_string(count) + " ");
+  std::string text(1, ' ');
+  text += std::to_string(count);
+  text += ' ';
+  consoleWrite(console, text);
   consoleSetColour(console, kNormal);
 }
 

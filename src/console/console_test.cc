@@ -210,7 +210,10 @@ TEST(ConsoleLive, CountsAreThrottled) {
   constexpr int kCounts = 20000;
   for (int count = 1; count <= kCounts; ++count) {
     consoleMoveTo(c, at);
-    consoleWrite(c, " " + std::to_string(count) + " ");
+    std::string text(1, ' ');
+    text += std::to_string(count);
+    text += ' ';
+    consoleWrite(c, text);
   }
   consoleFinish(c, false);
   // Each draw moves the cursor to the count; a draw per count would send

@@ -14,6 +14,13 @@ using testing::readFile;
 using testing::ScratchDir;
 using testing::writeFile;
 
+// A network id of a letter and a number, built up by appending.
+std::string idOf(char letter, int number) {
+  std::string id(1, letter);
+  id += std::to_string(number);
+  return id;
+}
+
 // The network id of each conference's forum line in TEMPHOLD, "" where the
 // conference got none, after building forum lines for count named
 // conferences against the ranges.
@@ -49,7 +56,7 @@ TEST(RangeGroups, TheFirstEntryInTableOrderWinsAcrossGroups) {
   RangeTable ranges;
   // Entries 1 to 40 hold nothing below 100, each a single number above it.
   for (int i = 0; i < 40; ++i) {
-    ranges.push_back({"E" + std::to_string(10 + i), 100.0 + i, 100.0 + i, 'P'});
+    ranges.push_back({idOf('E', 10 + i), 100.0 + i, 100.0 + i, 'P'});
   }
   ranges[16] = {"SIX", 5, 6, 'P'};    // first of the second group
   ranges[31] = {"ONE", 1, 200, 'P'};  // last of the second group
@@ -79,7 +86,7 @@ TEST(RangeGroups, TheFirstEntryInTableOrderWinsAcrossGroups) {
 TEST(RangeGroups, ANumberInNoEntryGetsNoLine) {
   RangeTable ranges;
   for (int i = 0; i < 17; ++i) {
-    ranges.push_back({"R" + std::to_string(10 + i), 10.0 * i + 1, 10.0 * i + 5, 'P'});
+    ranges.push_back({idOf('R', 10 + i), 10.0 * i + 1, 10.0 * i + 5, 'P'});
   }
   ranges.push_back({"TOP", 0, 0.5, 'P'});
   std::vector<std::string> got = networksOf(180, ranges);

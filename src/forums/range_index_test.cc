@@ -65,7 +65,7 @@ TEST(RangeIndex, FindsWhatTheSearchFromTheFirstEntryFinds) {
         if (random() % 4 != 0 && std::isfinite(low)) {
           high = low + static_cast<double>(random() % 300);
         }
-        ranges.push_back({"N" + std::to_string(i), low, high, 'P'});
+        ranges.push_back({std::string("N").append(std::to_string(i)), low, high, 'P'});
       }
       expectSameAsSearch(ranges, limit);
     }

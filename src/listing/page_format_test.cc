@@ -53,7 +53,7 @@ TEST(FormatForumEntry, TheFilledLayoutIsTheEntry) {
       settings.numberColumn = column;
       settings.XCNF = colour;
       settings.XTYP = std::string(colour) + "t";
-      settings.XCFN = "n" + std::string(colour);
+      settings.XCFN = std::string("n").append(colour);
       const EntryLayout layout = entryLayout(settings);
       for (int n = 0; n < 50; ++n) {
         ForumRecord record;
@@ -107,7 +107,7 @@ TEST(BottomLineField, CentredAndCutToSeventyTwo) {
 
 TEST(PageLines, BoxHeaderRowAndFooters) {
   Settings settings;
-  settings.listTitle = "T";
+  settings.listTitle = std::string("T");
   settings.XHDB = "@X1A";
   settings.XNET = "@X57";
   settings.XMRE = "@X8C";

@@ -8,8 +8,8 @@
 #include "console/console.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
+#include "program_version.h"
 #include "run/run_main.h"
-#include "run/screens.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (commandLine == "--version") {
-    print(std::string("orvanel ") + orvanel::kVersion + "\n");
+    print(std::string("orvanel ") + orvanel::kProgramVersion + "\n");
     return 0;
   }
 #ifdef M_MMAP_THRESHOLD

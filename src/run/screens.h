@@ -4,6 +4,8 @@
 
 namespace orvanel {
 
+// The start-up screen's own version line, kept as the board has always
+// shown it; --version gives the program's release.
 constexpr const char* kVersion = "1.0";
 constexpr const char* kReleaseDate = "10/02/93";
 

@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/terminal.h"
-#include "run/screens.h"
+#include "program_version.h"
 #include "view/ansi_writer.h"
 #include "view/ascii_writer.h"
 #include "view/display_decoder.h"
@@ -228,7 +228,7 @@ int run(const std::vector<std::string>& args) {
         print(kUsage);
         return 0;
       } else if (arg == "--version") {
-        print(std::string("orvanel-view ") + kVersion + "\n");
+        print(std::string("orvanel-view ") + kProgramVersion + "\n");
         return 0;
       } else if (arg == "--html" || arg == "--ansi" || arg == "--ascii" || arg == "--png") {
         if (!options.formName.empty() && options.formName != arg) {

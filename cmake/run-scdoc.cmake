@@ -1,0 +1,27 @@
+# cmake -DSCDOC=scdoc -DVERSION=x.y.z -DINPUT=page.1.scd -DOUTPUT=page.1 -P run-scdoc.cmake
+# Puts the version into the page's title line (the pages write @CLS@ and
+# @MORE@, so configure_file's @VAR@ cannot be used), has scdoc make the page,
+# and drops the paragraph macros scdoc writes where no paragraph starts, which
+# man shows the same either way and mandoc's lint reports.
+file(READ ${INPUT} text)
+string(REPLACE "@PROJECT_VERSION@" "${VERSION}" text "${text}")
+file(WRITE ${OUTPUT}.scd "${text}")
+execute_process(COMMAND ${SCDOC} INPUT_FILE ${OUTPUT}.scd OUTPUT_VARIABLE page
+  RESULT_VARIABLE status)
+file(REMOVE ${OUTPUT}.scd)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "scdoc failed on ${INPUT}")
+endif()
+
+# A paragraph closing an indented block is opened after it instead.
+string(REPLACE "\n.P\n.RE\n" "\n.RE\n.P\n" page "${page}")
+set(before "")
+while(NOT page STREQUAL before)
+  set(before "${page}")
+  # None right after a heading, before another paragraph or heading, or at the end.
+  string(REGEX REPLACE "(\n\\.(SH|SS|TH)[^\n]*)\n\\.P\n" "\\1\n" page "${page}")
+  string(REGEX REPLACE "\n\\.P\n(\\.(P|SH|SS)[\n ])" "\n\\1" page "${page}")
+  string(REGEX REPLACE "\n\\.P\n$" "\n" page "${page}")
+endwhile()
+file(WRITE ${OUTPUT}.new "${page}")
+file(RENAME ${OUTPUT}.new ${OUTPUT})
