@@ -78,11 +78,17 @@ bool lineBefore(std::string_view a, std::string_view b) {
 
 namespace {
 
+// Sixteen bytes, so that the keys of a large file and their spare room stay
+// small: fewer fresh pages to touch.
 struct SortKey {
   std::uint64_t first;   // folded bytes 0 to 7
-  std::uint64_t second;  // folded bytes 8 to 15
-  std::size_t line;
+  std::uint32_t second;  // folded bytes 8 to 11
+  std::uint32_t line;
 };
+static_assert(sizeof(SortKey) == 16);
+
+// Where a key's line has been put in place.
+constexpr std::uint32_t kPlaced = ~std::uint32_t{0};
 
 // The first bytes of the key by which the lines are put in order without a
 // comparison; lines equal in them are then compared.
@@ -116,17 +122,23 @@ SortKey* radixSort(SortKey* from, SortKey* to, std::size_t count) {
 }  // namespace
 
 void sortLineViews(std::vector<std::string_view>& lines) {
-  // The first sixteen folded bytes of each line, packed into two numbers:
+  const std::size_t count = lines.size();
+  if (count >= kPlaced) {
+    std::stable_sort(lines.begin(), lines.end(), lineBefore);
+    return;
+  }
+  // The first twelve folded bytes of each line, packed into two numbers:
   // the lines are put in order of the first bytes of these without a
   // comparison, and the few lines equal in them are then sorted by the two
   // numbers and the bytes after them, eight at a time; where all are equal
   // lineBefore decides (a shorter line, padded with 0, never wrongly comes
   // after).
-  const std::size_t count = lines.size();
   const auto keys = std::make_unique_for_overwrite<SortKey[]>(count);
   const auto spare = std::make_unique_for_overwrite<SortKey[]>(count);
   for (std::size_t i = 0; i < count; ++i) {
-    keys[i] = SortKey{packedFolded(lines[i], 0), packedFolded(lines[i], 8), i};
+    keys[i] = SortKey{packedFolded(lines[i], 0),
+                      static_cast<std::uint32_t>(packedFolded(lines[i], 8) >> 32),
+                      static_cast<std::uint32_t>(i)};
   }
   SortKey* const ordered = radixSort(keys.get(), spare.get(), count);
   const auto before = [&](const SortKey& a, const SortKey& b) {
@@ -135,7 +147,7 @@ void sortLineViews(std::vector<std::string_view>& lines) {
     const std::string_view x = lines[a.line];
     const std::string_view y = lines[b.line];
     const std::size_t longer = std::max(x.size(), y.size());
-    for (std::size_t from = 16; from < longer; from += 8) {
+    for (std::size_t from = 12; from < longer; from += 8) {
       const std::uint64_t p = packedFolded(x, from);
       const std::uint64_t q = packedFolded(y, from);
       if (p != q) return p < q;
@@ -149,10 +161,23 @@ void sortLineViews(std::vector<std::string_view>& lines) {
     if (runEnd - run > 1) std::sort(run, runEnd, before);
     run = runEnd;
   }
-  std::vector<std::string_view> sorted;
-  sorted.reserve(count);
-  for (const SortKey* key = ordered; key != end; ++key) sorted.push_back(lines[key->line]);
-  lines.swap(sorted);
+  // The views put in their new places where they stand, one cycle of the
+  // order at a time, rather than copied to a second vector.
+  for (std::size_t start = 0; start < count; ++start) {
+    if (ordered[start].line == kPlaced) continue;
+    const std::string_view held = lines[start];
+    std::size_t at = start;
+    for (;;) {
+      const std::size_t from = ordered[at].line;
+      ordered[at].line = kPlaced;
+      if (from == start) {
+        lines[at] = held;
+        break;
+      }
+      lines[at] = lines[from];
+      at = from;
+    }
+  }
 }
 
 void sortLines(std::vector<std::string>& lines) {
