@@ -60,11 +60,10 @@ TEST(ViewerCommandTest, ErrorsAreOneLineWithExitCodeTwo) {
 #ifdef _WIN32
       // The system's own words follow the name.
       {{"missing.bbs"}, "missing.bbs: "},
-      {{"folder"}, "folder: "},
 #else
       {{"missing.bbs"}, "missing.bbs: No such file or directory"},
-      {{"folder"}, "folder: is a directory"},
 #endif
+      {{"folder"}, "folder: is a directory"},
       {{"records.dat"}, "records.dat: not a text file"},
       {{"two.bbs", "other.bbs"}, "one display file at a time"},
       {{"--page", "0", "two.bbs"}, "--page needs a page number from 1 on, not '0'"},

@@ -4,12 +4,13 @@
 // blank-padded; the other bytes are NUL.
 
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/run_end.h"
 #include "files/text_file.h"
 #include "forums/work_records.h"
+#include "platform/command_line.h"
 #include "platform/files.h"
 #include "program_version.h"
 
@@ -31,20 +32,21 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace orvanel;
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+  const std::vector<std::string> arguments = platform::programArguments(argc, argv);
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+  if (arguments.size() == 1 && arguments[0] == "--version") {
     std::printf("orvanel-make-conferences %s\n", kProgramVersion);
     return 0;
   }
-  if (argc != 3) {
+  if (arguments.size() != 2) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  std::string listName = argv[1];
-  std::string outputName = argv[2];
+  const std::string& listName = arguments[0];
+  const std::string& outputName = arguments[1];
 
   std::string records;
   try {

@@ -4,8 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
+#include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
 #include "program_version.h"
@@ -21,10 +23,11 @@ void print(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> arguments = orvanel::platform::programArguments(argc, argv);
   std::string commandLine;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) commandLine += ' ';
-    commandLine += argv[i];
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) commandLine += ' ';
+    commandLine += arguments[i];
   }
   if (commandLine == "--help" || commandLine == "-h") {
     print(

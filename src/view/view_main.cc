@@ -11,6 +11,7 @@
 
 #include "files/file_names.h"
 #include "files/open_file.h"
+#include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/terminal.h"
@@ -319,6 +320,5 @@ int run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return run(args);
+  return run(orvanel::platform::programArguments(argc, argv));
 }

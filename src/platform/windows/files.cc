@@ -121,6 +121,14 @@ SystemError openError(const std::wstring& path) {
   return SystemError{ErrorKind::kNotFound, static_cast<int>(code)};
 }
 
+// Leaves the last error as it was, for the caller's report.
+bool isDirectory(const std::wstring& path) {
+  DWORD code = ::GetLastError();
+  DWORD attributes = ::GetFileAttributesW(path.c_str());
+  ::SetLastError(code);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool endOfInput(DWORD code) {
   return code == ERROR_HANDLE_EOF || code == ERROR_BROKEN_PIPE;
 }
@@ -162,6 +170,14 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
   std::wstring wide = wideFromCp437(path);
   HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE && mode == OpenMode::kRead &&
+      ::GetLastError() == ERROR_ACCESS_DENIED && isDirectory(wide)) {
+    // A directory opens only with this flag. It opens for reading as on
+    // POSIX, so that the caller tells it apart by its status.
+    handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) ::SetLastError(ERROR_ACCESS_DENIED);
+  }
   if (handle == INVALID_HANDLE_VALUE) return openError(wide);
   if (truncate && ::GetFileType(handle) == FILE_TYPE_DISK && !::SetEndOfFile(handle)) {
     SystemError error = lastWindowsError();
