@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TextReader reader = openTextReader("TEXT", Address{phase::kRunControl, 0x10});
     std::string line;
     for (std::size_t i = 0; i < size % 4 && readLine(reader, line); ++i) got.push_back(line);
-    std::string all;
+    TextBlock all;
     std::vector<std::string_view> rest;
     readAllLines(reader, all, rest);
     got.insert(got.end(), rest.begin(), rest.end());

@@ -1,5 +1,6 @@
 #include "files/text_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -14,19 +15,29 @@ namespace {
 constexpr std::size_t kReadBlock = 64 * 1024;
 constexpr std::size_t kWriteBlock = 64 * 1024;
 
+// Gives the block room for at least `capacity` bytes, keeping its bytes.
+void reserveBlock(TextBlock& block, std::size_t capacity) {
+  if (capacity <= block.capacity) return;
+  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  if (block.size > 0) std::memcpy(bytes.get(), block.bytes.get(), block.size);
+  block.bytes = std::move(bytes);
+  block.capacity = capacity;
+}
+
 // Refills the buffer; false at the end of the file.
 bool refill(TextReader& reader) {
   if (reader.atEnd) return false;
-  if (reader.buffer.size() < kReadBlock) reader.buffer.resize(kReadBlock);
+  reserveBlock(reader.buffer, kReadBlock);
+  const std::size_t room = reader.buffer.capacity;
   std::size_t got = 0;
   platform::SystemError error;
   do {
-    error = platform::readFile(reader.file, reader.buffer.data(), reader.buffer.size(), got);
+    error = platform::readFile(reader.file, reader.buffer.bytes.get(), room, got);
   } while (error.kind == platform::ErrorKind::kInterrupted && retryAfterSignal());
   if (error) failSystem(error, reader.path, reader.address + fileop::kRead);
   reader.position = 0;
   reader.filled = got;
-  if (got == 0 || (reader.regularSize >= 0 && got < reader.buffer.size())) reader.atEnd = true;
+  if (got == 0 || (reader.regularSize >= 0 && got < room)) reader.atEnd = true;
   return got > 0;
 }
 
@@ -42,7 +53,7 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
     file = std::exchange(other.file, platform::File{});
     path = std::move(other.path);
     address = other.address;
-    buffer = std::move(other.buffer);
+    buffer = std::exchange(other.buffer, TextBlock{});
     position = other.position;
     filled = other.filled;
     atEnd = other.atEnd;
@@ -69,7 +80,7 @@ bool readLine(TextReader& reader, std::string& line) {
   bool any = false;
   for (;;) {
     if (reader.position == reader.filled && !refill(reader)) return any;
-    const char* data = reader.buffer.data();
+    const char* data = reader.buffer.bytes.get();
     std::size_t start = reader.position;
     std::size_t i = findLineStop(data, start, reader.filled);
     line.append(data + start, i - start);
@@ -88,7 +99,7 @@ bool readLine(TextReader& reader, std::string& line) {
     }
     if (stop == '\r') {
       if (reader.position == reader.filled) refill(reader);
-      if (reader.position < reader.filled && reader.buffer[reader.position] == '\n') {
+      if (reader.position < reader.filled && reader.buffer.bytes[reader.position] == '\n') {
         ++reader.position;
       }
     }
@@ -100,14 +111,10 @@ void readExpectedLine(TextReader& reader, std::string& line) {
   if (!readLine(reader, line)) failFatal(kPastEndText, reader.address + fileop::kPastEnd);
 }
 
-void readAllLines(TextReader& reader, std::string& text, std::vector<std::string_view>& lines) {
-  text.clear();
-  if (reader.position < reader.filled) {
-    text.assign(reader.buffer.data() + reader.position, reader.filled - reader.position);
-  }
-  reader.position = reader.filled;
+void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_view>& lines) {
+  text.size = 0;
+  const std::size_t buffered = reader.filled - reader.position;
   if (!reader.atEnd) {
-    std::size_t size = text.size();
     // Room for what the file holds now and one byte more, where the end of
     // the file is seen; a file that has grown meanwhile gets more room.
     std::size_t expected = 0;
@@ -117,29 +124,37 @@ void readAllLines(TextReader& reader, std::string& text, std::vector<std::string
                !platform::fileStatus(reader.file, status) && status.size > 0) {
       expected = static_cast<std::size_t>(status.size);
     }
-    text.resize(size + expected + 1);
+    reserveBlock(text, buffered + expected + 1);
+  } else {
+    reserveBlock(text, buffered);
+  }
+  if (buffered > 0) {
+    std::memcpy(text.bytes.get(), reader.buffer.bytes.get() + reader.position, buffered);
+  }
+  text.size = buffered;
+  reader.position = reader.filled;
+  if (!reader.atEnd) {
     for (;;) {
-      if (text.size() == size) text.resize(size + kReadBlock);
+      // A file that goes on growing gets room in steps that double.
+      if (text.size == text.capacity) {
+        reserveBlock(text, text.capacity + std::max(text.capacity, kReadBlock));
+      }
+      const std::size_t room = text.capacity - text.size;
       std::size_t got = 0;
       platform::SystemError error;
       do {
-        error = platform::readFile(reader.file, text.data() + size, text.size() - size, got);
+        error = platform::readFile(reader.file, text.bytes.get() + text.size, room, got);
       } while (error.kind == platform::ErrorKind::kInterrupted && retryAfterSignal());
-      if (error) {
-        text.resize(size);
-        failSystem(error, reader.path, reader.address + fileop::kRead);
-      }
+      if (error) failSystem(error, reader.path, reader.address + fileop::kRead);
       if (got == 0) break;
-      bool shortRead = got < text.size() - size;
-      size += got;
-      if (shortRead && reader.regularSize >= 0) break;
+      text.size += got;
+      if (got < room && reader.regularSize >= 0) break;
     }
-    text.resize(size);
     reader.atEnd = true;
   }
 
   lines.clear();
-  splitTextLines(text, lines);
+  splitTextLines(textOf(text), lines);
 }
 
 void closeReader(TextReader& reader) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,17 @@
 
 namespace orvanel {
 
+// Bytes read from a file into room that is not cleared first: the read fills
+// it, so no time goes to zeroing memory it then overwrites.
+struct TextBlock {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
+};
+inline std::string_view textOf(const TextBlock& block) {
+  return {block.bytes.get(), block.size};
+}
+
 // A text file read line by line. A line ends at CR LF, LF alone or CR alone;
 // the line end is not part of the line; a last line without a line end is
 // still a line; a Ctrl-Z byte ends the file. Failures end the run with the
@@ -17,7 +29,7 @@ struct TextReader {
   platform::File file;
   std::string path;
   Address address;
-  std::vector<char> buffer;
+  TextBlock buffer;
   std::size_t position = 0;
   std::size_t filled = 0;
   bool atEnd = false;
@@ -41,8 +53,9 @@ bool readLine(TextReader& reader, std::string& line);
 // Reads the next line, or ends the run with "Input past end of file".
 void readExpectedLine(TextReader& reader, std::string& line);
 // Reads the rest of the file into text, in one piece, and sets lines to the
-// lines that readLine would read from it one by one: views into text.
-void readAllLines(TextReader& reader, std::string& text, std::vector<std::string_view>& lines);
+// lines that readLine would read from it one by one: views into text. The
+// room text already has is used again.
+void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_view>& lines);
 void closeReader(TextReader& reader);
 inline bool isOpen(const TextReader& reader) {
   return platform::isOpen(reader.file);

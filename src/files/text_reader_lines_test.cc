@@ -80,7 +80,7 @@ std::vector<std::string> allLinesOf(const std::string& bytes, int before, bool s
   std::vector<std::string> lines;
   std::string line;
   for (int i = 0; i < before && readLine(reader, line); ++i) lines.push_back(line);
-  std::string text;
+  TextBlock text;
   std::vector<std::string_view> views;
   readAllLines(reader, text, views);
   lines.insert(lines.end(), views.begin(), views.end());
@@ -129,6 +129,30 @@ TEST(TextReaderLines, AllLinesAtOnceAreTheLinesReadOneByOne) {
     // on to the end.
     EXPECT_EQ(linesOf(text, false), expected) << text.substr(0, 40);
     EXPECT_EQ(allLinesOf(text, 1, false), expected) << text.substr(0, 40);
+  }
+}
+
+// One block of text serves several files in turn, as the sort's reads use
+// it: each file, larger or smaller than the one before, gives its own lines.
+TEST(TextReaderLines, ATextBlockUsedAgainHoldsOnlyTheNewFile) {
+  ScratchDir dir;
+  const std::vector<std::string> texts = {
+      "short\r\nfile",     std::string(90000, 'a') + "\r\n" + std::string(50000, 'b'),
+      "one\r\n",           "",
+      "tail\nwithout end",
+  };
+  TextBlock text;
+  std::vector<std::string_view> views;
+  for (bool sizeKnown : {true, false}) {
+    for (const std::string& bytes : texts) {
+      const std::vector<std::string> expected = linesOf(bytes);
+      TextReader reader = openTextReader("LINES", Address{});
+      if (!sizeKnown) reader.regularSize = -1;
+      readAllLines(reader, text, views);
+      EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), expected)
+          << sizeKnown << " " << bytes.substr(0, 20);
+      EXPECT_EQ(text.size, bytes.size());
+    }
   }
 }
 

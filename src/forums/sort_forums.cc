@@ -25,12 +25,12 @@ constexpr Address kForumTableFile{phase::kSorting, 0xA0};
 
 // Writes the lines of the source file, sorted, to the target file (which may
 // be the source). No file is open while the lines are sorted.
+// The text and the lines are the caller's, so that later reads use their room
+// again.
 void sortFile(const std::string& source, const std::string& target, Address inputAddress,
-              Address outputAddress) {
+              Address outputAddress, TextBlock& text, std::vector<std::string_view>& lines) {
   // The lines stay where they stand in the file's text, read in one piece.
   TextReader reader = openTextReader(source, inputAddress);
-  std::string text;
-  std::vector<std::string_view> lines;
   readAllLines(reader, text, lines);
   closeReader(reader);
   sortLineViews(lines);
@@ -56,12 +56,15 @@ void transformFile(const std::string& source, const std::string& target,
 void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount) {
   CursorPosition progress = beginProgress(run.console, "Sorting Forum Records         : ");
   std::string forumLines = workFileName(run.workFiles, WorkFile::kTempHold);
+  TextBlock text;
+  std::vector<std::string_view> lines;
   if (sortOrder == "A") {
-    sortFile(forumLines, workFileName(run.workFiles, WorkFile::kTempx), kSortInput, kSortOutput);
+    sortFile(forumLines, workFileName(run.workFiles, WorkFile::kTempx), kSortInput, kSortOutput,
+             text, lines);
   } else {
     std::string numberFirst = workFileName(run.workFiles, WorkFile::kConfSeq);
     transformFile(forumLines, numberFirst, toNumberFirst, kNumberFirstSource, kNumberFirstFile);
-    sortFile(numberFirst, numberFirst, kNumberFirstSortInput, kNumberFirstSortOutput);
+    sortFile(numberFirst, numberFirst, kNumberFirstSortInput, kNumberFirstSortOutput, text, lines);
     transformFile(numberFirst, workFileName(run.workFiles, WorkFile::kTempx), fromNumberFirst,
                   kNumberFirstSorted, kSortedWritten);
   }
@@ -71,8 +74,6 @@ void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount)
                                   RecordAccess::kReadWrite, kForumTableFile);
   // The sorted lines are read in one piece; a line short of the forum count
   // ends the run as a read past the end of the file would.
-  std::string text;
-  std::vector<std::string_view> lines;
   readAllLines(sorted, text, lines);
   closeReader(sorted);
   for (std::int64_t k = 1; k <= forumCount; ++k) {
