@@ -168,21 +168,20 @@ TextWriter::TextWriter(TextWriter&& other) noexcept {
 TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
   if (this != &other) {
     if (platform::isOpen(file)) {
-      platform::writeFile(file, buffer.data(), buffer.size());
+      platform::writeFile(file, buffer.bytes.get(), buffer.size);
       platform::closeFile(file);
     }
     file = std::exchange(other.file, platform::File{});
     path = std::move(other.path);
     address = other.address;
-    buffer = std::move(other.buffer);
-    other.buffer.clear();
+    buffer = std::exchange(other.buffer, TextBlock{});
   }
   return *this;
 }
 
 TextWriter::~TextWriter() {
   if (platform::isOpen(file)) {
-    platform::writeFile(file, buffer.data(), buffer.size());
+    platform::writeFile(file, buffer.bytes.get(), buffer.size);
     platform::closeFile(file);
   }
 }
@@ -197,21 +196,28 @@ TextWriter adoptTextWriter(platform::File file, const std::string& path, Address
   writer.file = file;
   writer.path = path;
   writer.address = address;
-  writer.buffer.reserve(kWriteBlock + 256);
+  reserveBlock(writer.buffer, kWriteBlock + 256);
   return writer;
 }
 
 void writeLine(TextWriter& writer, std::string_view text) {
-  writer.buffer.append(text);
-  writer.buffer.append("\r\n", 2);
-  if (writer.buffer.size() >= kWriteBlock) flushWriter(writer);
+  TextBlock& out = writer.buffer;
+  const std::size_t needed = out.size + text.size() + 2;
+  // A line longer than the block is held whole, as any other.
+  if (needed > out.capacity) reserveBlock(out, std::max(needed, 2 * out.capacity));
+  char* at = out.bytes.get() + out.size;
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  at[text.size()] = '\r';
+  at[text.size() + 1] = '\n';
+  out.size = needed;
+  if (out.size >= kWriteBlock) flushWriter(writer);
 }
 
 void flushWriter(TextWriter& writer) {
-  if (writer.buffer.empty() || !platform::isOpen(writer.file)) return;
+  if (writer.buffer.size == 0 || !platform::isOpen(writer.file)) return;
   platform::SystemError error =
-      platform::writeFile(writer.file, writer.buffer.data(), writer.buffer.size());
-  writer.buffer.clear();
+      platform::writeFile(writer.file, writer.buffer.bytes.get(), writer.buffer.size);
+  writer.buffer.size = 0;
   if (error) failSystem(error, writer.path, writer.address + fileop::kWrite);
 }
 

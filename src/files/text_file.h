@@ -67,7 +67,7 @@ struct TextWriter {
   platform::File file;
   std::string path;
   Address address;
-  std::string buffer;
+  TextBlock buffer;
 
   TextWriter() = default;
   TextWriter(TextWriter&& other) noexcept;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -154,6 +155,31 @@ TEST(TextWriter, WritesCrLfAndKeepsWhatWasWritten) {
   } catch (const RunEnd& end) {
     EXPECT_EQ(end.failureText, "Path not found");
   }
+}
+
+// Lines of every length around the write block, one longer than it, and a
+// moved writer: the file is each line and CR LF, in order, as plain
+// appending gives it.
+TEST(TextWriter, LinesOfAnyLengthAcrossTheBlock) {
+  ScratchDir dir;
+  std::string expected;
+  {
+    TextWriter first = createTextWriter("out.txt", kAt);
+    std::uint32_t seed = 3;
+    for (int n = 0; n < 400; ++n) {
+      seed = seed * 1103515245u + 12345u;
+      std::size_t length = (seed >> 16) % 700;
+      if (n == 150) length = 200000;
+      std::string line(length, static_cast<char>('a' + n % 26));
+      writeLine(first, line);
+      expected += line + "\r\n";
+    }
+    TextWriter moved = std::move(first);
+    writeLine(moved, "after the move");
+    expected += "after the move\r\n";
+    closeWriter(moved);
+  }
+  EXPECT_EQ(readFile("out.txt"), expected);
 }
 
 }  // namespace
