@@ -123,5 +123,33 @@ TEST(RecordFile, WritesAreReadBack) {
   EXPECT_EQ(readFile("RECORDS").size(), 70u);
 }
 
+// Writes in runs of following records, rewrites, steps back and jumps ahead,
+// mixed with reads: the file ends as writing each record in place gives it.
+TEST(RecordFile, BatchedWritesEndAsWritesInPlace) {
+  ScratchDir scratch;
+  writeFile("RECORDS", "");
+  RecordFile file = openRecordFile("RECORDS", 3, RecordAccess::kReadWrite, kAddress);
+  std::string expected;
+  std::uint32_t seed = 5;
+  std::int64_t k = 1;
+  for (int n = 0; n < 3000; ++n) {
+    seed = seed * 1103515245u + 12345u;
+    const std::uint32_t pick = (seed >> 16) % 10;
+    if (pick == 0) k = 1 + (seed >> 8) % 40;  // anywhere, back or ahead
+    if (pick == 1 && k > 1) --k;              // the same record again
+    const std::string record(3, static_cast<char>('A' + n % 26));
+    writeRecord(file, k, record.data());
+    const std::size_t at = static_cast<std::size_t>(k - 1) * 3;
+    if (expected.size() < at + 3) expected.resize(at + 3, '\0');
+    expected.replace(at, 3, record);
+    if (pick == 2) {
+      EXPECT_EQ(recordOf(file, k), record) << n;
+    }
+    ++k;
+  }
+  closeRecordFile(file);
+  EXPECT_EQ(readFile("RECORDS"), expected);
+}
+
 }  // namespace
 }  // namespace orvanel
