@@ -9,15 +9,35 @@ namespace orvanel {
 
 namespace {
 
+// Reads and writes in blocks of this size; a write starts and ends on a
+// multiple of it where it can, since the file system then keeps the file in
+// large pieces, which are quicker to write and to delete.
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
 platform::SystemError writePendingQuietly(RecordFile& file) {
   if (file.pending.empty() || !platform::isOpen(file.file)) return {};
-  const std::int64_t offset = (file.pendingFirst - 1) * static_cast<std::int64_t>(file.length);
-  platform::SystemError error =
-      platform::writeFileAt(file.file, offset, file.pending.data(), file.pending.size());
+  platform::SystemError error = platform::writeFileAt(file.file, file.pendingOffset,
+                                                      file.pending.data(), file.pending.size());
   file.pending.clear();
   return error;
+}
+
+// Writes the pending bytes up to the last block boundary of the file that
+// they reach and keeps the rest.
+void writeWholeBlocks(RecordFile& file) {
+  const auto block = static_cast<std::int64_t>(kBlockBytes);
+  const std::int64_t end = file.pendingOffset + static_cast<std::int64_t>(file.pending.size());
+  const auto size = static_cast<std::size_t>(end / block * block - file.pendingOffset);
+  if (size == 0 || !platform::isOpen(file.file)) return;
+  platform::SystemError error =
+      platform::writeFileAt(file.file, file.pendingOffset, file.pending.data(), size);
+  file.pending.erase(file.pending.begin(),
+                     file.pending.begin() + static_cast<std::ptrdiff_t>(size));
+  file.pendingOffset += static_cast<std::int64_t>(size);
+  if (error) {
+    file.pending.clear();
+    failSystem(error, file.path, file.address + fileop::kWrite);
+  }
 }
 
 void closeQuietly(RecordFile& file) {
@@ -56,7 +76,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     cacheCount = std::exchange(other.cacheCount, 0);
     pending = std::move(other.pending);
     other.pending.clear();
-    pendingFirst = other.pendingFirst;
+    pendingOffset = other.pendingOffset;
     knownSize = other.knownSize;
   }
   return *this;
@@ -132,14 +152,17 @@ void writeRecord(RecordFile& file, std::int64_t k, const char* data) {
   if (file.cacheCount > 0 && k >= file.cacheFirst && k < file.cacheFirst + file.cacheCount) {
     file.cacheCount = 0;
   }
-  std::int64_t buffered = static_cast<std::int64_t>(file.pending.size() / file.length);
-  if (!file.pending.empty() && k != file.pendingFirst + buffered) flushRecords(file);
+  const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(file.length);
+  if (!file.pending.empty() &&
+      offset != file.pendingOffset + static_cast<std::int64_t>(file.pending.size())) {
+    flushRecords(file);
+  }
   if (file.pending.empty()) {
-    file.pendingFirst = k;
+    file.pendingOffset = offset;
     file.pending.reserve(kBlockBytes + file.length);
   }
   file.pending.insert(file.pending.end(), data, data + file.length);
-  if (file.pending.size() >= kBlockBytes) flushRecords(file);
+  if (file.pending.size() >= kBlockBytes) writeWholeBlocks(file);
 }
 
 void flushRecords(RecordFile& file) {

@@ -28,8 +28,11 @@ struct RecordFile {
   std::vector<char> cache;
   std::int64_t cacheFirst = 0;  // record number of the cache's first record
   std::int64_t cacheCount = 0;
-  std::vector<char> pending;  // records not yet written
-  std::int64_t pendingFirst = 0;
+  // Bytes of consecutive records not yet written, from pendingOffset in the
+  // file on. A full buffer is written up to a block boundary of the file and
+  // the rest kept, so that writes start and end on such boundaries.
+  std::vector<char> pending;
+  std::int64_t pendingOffset = 0;
   // The file's size when opened, while the run has written nothing to it;
   // else -1 (ask the file).
   std::int64_t knownSize = -1;

@@ -151,5 +151,36 @@ TEST(RecordFile, BatchedWritesEndAsWritesInPlace) {
   EXPECT_EQ(readFile("RECORDS"), expected);
 }
 
+// Long runs of following records, which fill the write buffer many times
+// over and are written up to block boundaries that fall inside a record,
+// started at records that do not lie on a boundary, with the record cut by
+// a boundary read back and written again: the file ends as writing each
+// record in place gives it.
+TEST(RecordFile, LongRunsAcrossBlockBoundaries) {
+  ScratchDir scratch;
+  writeFile("RECORDS", "");
+  constexpr std::size_t kLength = 25;
+  RecordFile file = openRecordFile("RECORDS", kLength, RecordAccess::kReadWrite, kAddress);
+  std::string expected;
+  const auto put = [&](std::int64_t k, char fill) {
+    const std::string record(kLength, fill);
+    writeRecord(file, k, record.data());
+    const std::size_t at = static_cast<std::size_t>(k - 1) * kLength;
+    if (expected.size() < at + kLength) expected.resize(at + kLength, '\0');
+    expected.replace(at, kLength, record);
+  };
+  for (std::int64_t k = 7; k <= 9000; ++k) put(k, static_cast<char>('A' + k % 26));
+  // Record 2622 holds byte 65536, the first block boundary.
+  EXPECT_EQ(recordOf(file, 2622), std::string(kLength, static_cast<char>('A' + 2622 % 26)));
+  put(2622, '*');
+  for (std::int64_t k = 2623; k <= 6000; ++k) put(k, '+');
+  put(1, '1');
+  for (std::int64_t k = 12000; k <= 15000; ++k) put(k, '-');
+  EXPECT_EQ(recordCount(file), 15000);
+  for (std::int64_t k = 15001; k <= 20000; ++k) put(k, '=');
+  closeRecordFile(file);
+  EXPECT_EQ(readFile("RECORDS"), expected);
+}
+
 }  // namespace
 }  // namespace orvanel

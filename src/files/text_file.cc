@@ -13,6 +13,10 @@ namespace orvanel {
 namespace {
 
 constexpr std::size_t kReadBlock = 64 * 1024;
+// Writes start and end on multiples of this in the file where they can: the
+// file system then keeps the file in large pieces, which are quicker to
+// write, to sync and to delete than the small ones that writes across them
+// leave.
 constexpr std::size_t kWriteBlock = 64 * 1024;
 
 // Gives the block room for at least `capacity` bytes, keeping its bytes.
@@ -39,6 +43,25 @@ bool refill(TextReader& reader) {
   reader.filled = got;
   if (got == 0 || (reader.regularSize >= 0 && got < room)) reader.atEnd = true;
   return got > 0;
+}
+
+// Writes the buffer up to the last block boundary of the file that it
+// reaches, the first toBoundary bytes away, and keeps the rest.
+void writeWholeBlocks(TextWriter& writer, std::size_t toBoundary) {
+  TextBlock& out = writer.buffer;
+  if (!platform::isOpen(writer.file)) {
+    out.size = 0;
+    return;
+  }
+  const std::size_t size = toBoundary + (out.size - toBoundary) / kWriteBlock * kWriteBlock;
+  platform::SystemError error = platform::writeFile(writer.file, out.bytes.get(), size);
+  out.size -= size;
+  if (out.size > 0) std::memmove(out.bytes.get(), out.bytes.get() + size, out.size);
+  if (error) {
+    out.size = 0;
+    failSystem(error, writer.path, writer.address + fileop::kWrite);
+  }
+  writer.written += size;
 }
 
 }  // namespace
@@ -175,6 +198,7 @@ TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
     path = std::move(other.path);
     address = other.address;
     buffer = std::exchange(other.buffer, TextBlock{});
+    written = std::exchange(other.written, 0);
   }
   return *this;
 }
@@ -210,13 +234,15 @@ void writeLine(TextWriter& writer, std::string_view text) {
   at[text.size()] = '\r';
   at[text.size() + 1] = '\n';
   out.size = needed;
-  if (out.size >= kWriteBlock) flushWriter(writer);
+  const std::size_t toBoundary = kWriteBlock - writer.written % kWriteBlock;
+  if (out.size >= toBoundary) writeWholeBlocks(writer, toBoundary);
 }
 
 void flushWriter(TextWriter& writer) {
   if (writer.buffer.size == 0 || !platform::isOpen(writer.file)) return;
   platform::SystemError error =
       platform::writeFile(writer.file, writer.buffer.bytes.get(), writer.buffer.size);
+  writer.written += writer.buffer.size;
   writer.buffer.size = 0;
   if (error) failSystem(error, writer.path, writer.address + fileop::kWrite);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,9 @@ struct TextWriter {
   std::string path;
   Address address;
   TextBlock buffer;
+  // Bytes handed to the file so far: a full buffer is written up to a block
+  // boundary of the file, whatever the line lengths.
+  std::uint64_t written = 0;
 
   TextWriter() = default;
   TextWriter(TextWriter&& other) noexcept;

@@ -157,8 +157,8 @@ TEST(TextWriter, WritesCrLfAndKeepsWhatWasWritten) {
   }
 }
 
-// Lines of every length around the write block, one longer than it, and a
-// moved writer: the file is each line and CR LF, in order, as plain
+// Lines of every length around the write block, one longer than it, flushes
+// between block boundaries and a moved writer: the file is each line and CR LF, in order, as plain
 // appending gives it.
 TEST(TextWriter, LinesOfAnyLengthAcrossTheBlock) {
   ScratchDir dir;
@@ -173,6 +173,8 @@ TEST(TextWriter, LinesOfAnyLengthAcrossTheBlock) {
       std::string line(length, static_cast<char>('a' + n % 26));
       writeLine(first, line);
       expected += line + "\r\n";
+      // Written out between blocks: the next block boundary is nearer.
+      if (n == 90 || n == 260) flushWriter(first);
     }
     TextWriter moved = std::move(first);
     writeLine(moved, "after the move");
