@@ -62,10 +62,13 @@ TEST(SortKeys, SortLinesKeepsTheOrderOfLineBefore) {
 
 // Many lines from a few bytes, of every length around the packed bytes:
 // groups by the first bytes, ties in the packed bytes, case and 8-bit bytes.
+// The lines stand in strings of their own, wherever those are.
 TEST(SortKeys, ManyLinesOfFewBytesKeepTheOrderOfLineBefore) {
   const std::string bytes = "aA b\0\xe9\xc9zZ-1\0"s;
   std::uint32_t seed = 11;
-  for (const std::string& prefix : {std::string(), std::string("ABC-"), std::string("  12")}) {
+  // The last prefix is longer than the first word, which most lines then share.
+  for (const std::string& prefix :
+       {std::string(), std::string("ABC-"), std::string("  12"), std::string("ABC-Chess Club ")}) {
     std::vector<std::string> lines;
     for (int n = 0; n < 3000; ++n) {
       seed = seed * 1103515245u + 12345u;

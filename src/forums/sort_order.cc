@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 #include "base/text.h"
@@ -78,17 +81,48 @@ bool lineBefore(std::string_view a, std::string_view b) {
 
 namespace {
 
-// Sixteen bytes, so that the keys of a large file and their spare room stay
-// small: fewer fresh pages to touch.
+// A line as the sort handles it: its first eight bytes folded, and where it
+// stands, counted from the lowest line start. It has the size of a view and
+// is made in the room of the line's own view, so that the sort needs room
+// beside the lines for one more key a line only: fewer fresh pages to touch.
 struct SortKey {
-  std::uint64_t first;   // folded bytes 0 to 7
-  std::uint32_t second;  // folded bytes 8 to 11
-  std::uint32_t line;
+  std::uint64_t first;
+  std::uint32_t offset;
+  std::uint32_t length;
 };
-static_assert(sizeof(SortKey) == 16);
+static_assert(sizeof(SortKey) == sizeof(std::string_view) &&
+              alignof(SortKey) <= alignof(std::string_view));
+static_assert(std::is_trivially_destructible_v<std::string_view> &&
+              std::is_trivially_destructible_v<SortKey>);
 
-// Where a key's line has been put in place.
-constexpr std::uint32_t kPlaced = ~std::uint32_t{0};
+struct SortedText {
+  std::uintptr_t base;  // the lowest line start
+};
+
+// The lines may stand in blocks of their own, so the address is made from a
+// number rather than by stepping from a pointer into one of them.
+inline std::string_view lineOf(const SortKey& key, SortedText text) {
+  return {
+      reinterpret_cast<const char*>(text.base + key.offset),  // NOLINT(performance-no-int-to-ptr)
+      key.length};
+}
+
+// True when the line of a comes before the line of b: by the folded first
+// bytes, then by the folded bytes after them, eight at a time; where all are
+// equal lineBefore decides (a shorter line, padded with 0, never wrongly
+// comes after).
+inline bool keyBefore(const SortKey& a, const SortKey& b, SortedText text) {
+  if (a.first != b.first) return a.first < b.first;
+  const std::string_view x = lineOf(a, text);
+  const std::string_view y = lineOf(b, text);
+  const std::size_t longer = std::max(x.size(), y.size());
+  for (std::size_t from = 8; from < longer; from += 8) {
+    const std::uint64_t p = packedFolded(x, from);
+    const std::uint64_t q = packedFolded(y, from);
+    if (p != q) return p < q;
+  }
+  return lineBefore(x, y);
+}
 
 // The first bytes of the key by which the lines are put in order without a
 // comparison; lines equal in them are then compared.
@@ -99,8 +133,7 @@ constexpr std::uint64_t kRadixMask = ~std::uint64_t{0} << (64 - 8 * kRadixBytes)
 // their first word, using `to` for room, keys equal in them staying as they
 // were: a radix sort, a byte at a time from the last, passing over a byte
 // that all keys share; the counts of all the bytes are made in one pass.
-// Returns where the keys in order stand, `from` or `to`. No comparison is
-// made, so there is no outcome to foresee.
+// Returns where the keys in order stand, `from` or `to`.
 SortKey* radixSort(SortKey* from, SortKey* to, std::size_t count) {
   std::array<std::array<std::size_t, 256>, kRadixBytes> next{};
   for (std::size_t i = 0; i < count; ++i) {
@@ -119,41 +152,10 @@ SortKey* radixSort(SortKey* from, SortKey* to, std::size_t count) {
   return from;
 }
 
-}  // namespace
-
-void sortLineViews(std::vector<std::string_view>& lines) {
-  const std::size_t count = lines.size();
-  if (count >= kPlaced) {
-    std::stable_sort(lines.begin(), lines.end(), lineBefore);
-    return;
-  }
-  // The first twelve folded bytes of each line, packed into two numbers:
-  // the lines are put in order of the first bytes of these without a
-  // comparison, and the few lines equal in them are then sorted by the two
-  // numbers and the bytes after them, eight at a time; where all are equal
-  // lineBefore decides (a shorter line, padded with 0, never wrongly comes
-  // after).
-  const auto keys = std::make_unique_for_overwrite<SortKey[]>(count);
+void sortKeys(SortKey* keys, std::size_t count, SortedText text) {
   const auto spare = std::make_unique_for_overwrite<SortKey[]>(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    keys[i] = SortKey{packedFolded(lines[i], 0),
-                      static_cast<std::uint32_t>(packedFolded(lines[i], 8) >> 32),
-                      static_cast<std::uint32_t>(i)};
-  }
-  SortKey* const ordered = radixSort(keys.get(), spare.get(), count);
-  const auto before = [&](const SortKey& a, const SortKey& b) {
-    if (a.first != b.first) return a.first < b.first;
-    if (a.second != b.second) return a.second < b.second;
-    const std::string_view x = lines[a.line];
-    const std::string_view y = lines[b.line];
-    const std::size_t longer = std::max(x.size(), y.size());
-    for (std::size_t from = 12; from < longer; from += 8) {
-      const std::uint64_t p = packedFolded(x, from);
-      const std::uint64_t q = packedFolded(y, from);
-      if (p != q) return p < q;
-    }
-    return lineBefore(x, y);
-  };
+  SortKey* ordered = radixSort(keys, spare.get(), count);
+  const auto before = [text](const SortKey& a, const SortKey& b) { return keyBefore(a, b, text); };
   SortKey* const end = ordered + count;
   for (SortKey* run = ordered; run != end;) {
     SortKey* runEnd = run + 1;
@@ -161,22 +163,47 @@ void sortLineViews(std::vector<std::string_view>& lines) {
     if (runEnd - run > 1) std::sort(run, runEnd, before);
     run = runEnd;
   }
-  // The views put in their new places where they stand, one cycle of the
-  // order at a time, rather than copied to a second vector.
-  for (std::size_t start = 0; start < count; ++start) {
-    if (ordered[start].line == kPlaced) continue;
-    const std::string_view held = lines[start];
-    std::size_t at = start;
-    for (;;) {
-      const std::size_t from = ordered[at].line;
-      ordered[at].line = kPlaced;
-      if (from == start) {
-        lines[at] = held;
-        break;
-      }
-      lines[at] = lines[from];
-      at = from;
-    }
+  if (ordered != keys) std::copy(ordered, end, keys);
+}
+
+}  // namespace
+
+void sortLineViews(std::vector<std::string_view>& lines) {
+  const std::size_t count = lines.size();
+  // The lines' place in memory, from the lowest start of a line that is not
+  // empty to the highest end.
+  std::uintptr_t low = 0;
+  std::uintptr_t high = 0;
+  for (std::string_view line : lines) {
+    if (line.empty()) continue;
+    const auto start = reinterpret_cast<std::uintptr_t>(line.data());
+    if (high == 0 || start < low) low = start;
+    high = std::max(high, start + line.size());
+  }
+  constexpr std::uintptr_t kMostOffset = std::numeric_limits<std::uint32_t>::max();
+  if (count > kMostOffset || high - low > kMostOffset) {
+    // Lines spread wider than a key can point: sorted by comparison alone.
+    std::stable_sort(lines.begin(), lines.end(), lineBefore);
+    return;
+  }
+  const SortedText text{low};
+  // Each view replaced by its key where it stands, and each key by its view
+  // again once they are in order.
+  auto* room = reinterpret_cast<unsigned char*>(lines.data());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view line = lines[i];
+    const auto offset =
+        line.empty()
+            ? 0
+            : static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(line.data()) - low);
+    ::new (room + i * sizeof(SortKey))
+        SortKey{packedFolded(line, 0), offset, static_cast<std::uint32_t>(line.size())};
+  }
+  SortKey* const keys = std::launder(reinterpret_cast<SortKey*>(room));
+  sortKeys(keys, count, text);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view line = lineOf(keys[i], text);
+    ::new (room + i * sizeof(SortKey)) std::string_view(line);
   }
 }
 
