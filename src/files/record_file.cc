@@ -9,33 +9,28 @@ namespace orvanel {
 
 namespace {
 
-// Reads and writes in blocks of this size; a write starts and ends on a
-// multiple of it where it can, since the file system then keeps the file in
-// large pieces, which are quicker to write and to delete.
-constexpr std::size_t kBlockBytes = 64 * 1024;
-
 platform::SystemError writePendingQuietly(RecordFile& file) {
-  if (file.pending.empty() || !platform::isOpen(file.file)) return {};
-  platform::SystemError error = platform::writeFileAt(file.file, file.pendingOffset,
-                                                      file.pending.data(), file.pending.size());
-  file.pending.clear();
+  if (file.pendingSize == 0 || !platform::isOpen(file.file)) return {};
+  platform::SystemError error =
+      platform::writeFileAt(file.file, file.pendingOffset, file.pending.get(), file.pendingSize);
+  file.pendingSize = 0;
   return error;
 }
 
 // Writes the pending bytes up to the last block boundary of the file that
 // they reach and keeps the rest.
 void writeWholeBlocks(RecordFile& file) {
-  const auto block = static_cast<std::int64_t>(kBlockBytes);
-  const std::int64_t end = file.pendingOffset + static_cast<std::int64_t>(file.pending.size());
+  const auto block = static_cast<std::int64_t>(kRecordBlockBytes);
+  const std::int64_t end = file.pendingOffset + static_cast<std::int64_t>(file.pendingSize);
   const auto size = static_cast<std::size_t>(end / block * block - file.pendingOffset);
   if (size == 0 || !platform::isOpen(file.file)) return;
   platform::SystemError error =
-      platform::writeFileAt(file.file, file.pendingOffset, file.pending.data(), size);
-  file.pending.erase(file.pending.begin(),
-                     file.pending.begin() + static_cast<std::ptrdiff_t>(size));
+      platform::writeFileAt(file.file, file.pendingOffset, file.pending.get(), size);
+  std::memmove(file.pending.get(), file.pending.get() + size, file.pendingSize - size);
+  file.pendingSize -= size;
   file.pendingOffset += static_cast<std::int64_t>(size);
   if (error) {
-    file.pending.clear();
+    file.pendingSize = 0;
     failSystem(error, file.path, file.address + fileop::kWrite);
   }
 }
@@ -72,10 +67,11 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     address = other.address;
     length = other.length;
     cache = std::move(other.cache);
+    cacheBytes = std::exchange(other.cacheBytes, 0);
     cacheFirst = other.cacheFirst;
     cacheCount = std::exchange(other.cacheCount, 0);
     pending = std::move(other.pending);
-    other.pending.clear();
+    pendingSize = std::exchange(other.pendingSize, 0);
     pendingOffset = other.pendingOffset;
     knownSize = other.knownSize;
   }
@@ -109,20 +105,23 @@ std::int64_t recordCount(RecordFile& file) {
 
 void fillRecordCache(RecordFile& file, std::int64_t k) {
   flushRecords(file);
-  std::size_t perBlock = kBlockBytes / file.length;
+  std::size_t perBlock = kRecordBlockBytes / file.length;
   if (perBlock == 0) perBlock = 1;
-  file.cache.resize(perBlock * file.length);
+  if (file.cache == nullptr) {
+    file.cacheBytes = perBlock * file.length;
+    file.cache = std::make_unique_for_overwrite<char[]>(file.cacheBytes);
+  }
   const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(file.length);
   // Whole records up to the known end, without asking past it only to be
   // told it is the end; a record cut short there is read as it stands now.
-  std::size_t wanted = file.cache.size();
+  std::size_t wanted = file.cacheBytes;
   if (file.knownSize > offset) {
     auto whole = static_cast<std::uint64_t>(file.knownSize - offset) / file.length * file.length;
     if (whole > 0 && whole < wanted) wanted = static_cast<std::size_t>(whole);
   }
   std::size_t got = 0;
   if (platform::SystemError error =
-          platform::readFileAt(file.file, offset, file.cache.data(), wanted, got)) {
+          platform::readFileAt(file.file, offset, file.cache.get(), wanted, got)) {
     file.cacheCount = 0;
     failSystem(error, file.path, file.address + fileop::kRead);
   }
@@ -133,7 +132,7 @@ void fillRecordCache(RecordFile& file, std::int64_t k) {
   file.cacheCount = whole > 0 ? whole : 1;
   // What the file did not hold of the records kept reads as NUL.
   std::size_t kept = static_cast<std::size_t>(file.cacheCount) * file.length;
-  std::memset(file.cache.data() + got, 0, kept - got);
+  std::memset(file.cache.get() + got, 0, kept - got);
 }
 
 void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char* out) {
@@ -153,16 +152,19 @@ void writeRecord(RecordFile& file, std::int64_t k, const char* data) {
     file.cacheCount = 0;
   }
   const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(file.length);
-  if (!file.pending.empty() &&
-      offset != file.pendingOffset + static_cast<std::int64_t>(file.pending.size())) {
+  if (file.pendingSize > 0 &&
+      offset != file.pendingOffset + static_cast<std::int64_t>(file.pendingSize)) {
     flushRecords(file);
   }
-  if (file.pending.empty()) {
+  if (file.pendingSize == 0) {
     file.pendingOffset = offset;
-    file.pending.reserve(kBlockBytes + file.length);
+    if (file.pending == nullptr) {
+      file.pending = std::make_unique_for_overwrite<char[]>(kRecordBlockBytes + file.length);
+    }
   }
-  file.pending.insert(file.pending.end(), data, data + file.length);
-  if (file.pending.size() >= kBlockBytes) writeWholeBlocks(file);
+  std::memcpy(file.pending.get() + file.pendingSize, data, file.length);
+  file.pendingSize += file.length;
+  if (file.pendingSize >= kRecordBlockBytes) writeWholeBlocks(file);
 }
 
 void flushRecords(RecordFile& file) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "base/run_end.h"
 #include "platform/files.h"
@@ -16,6 +17,11 @@ enum class RecordAccess {
   kReadWrite,       // created when missing, never emptied
 };
 
+// Reads and writes go in blocks of this size; a write starts and ends on a
+// multiple of it where it can, since the file system then keeps the file in
+// large pieces, which are quicker to write and to delete.
+constexpr std::size_t kRecordBlockBytes = 64 * 1024;
+
 // A file of fixed-length records, record k (from 1) at byte (k - 1) x length.
 // Reads go through a cache of consecutive records, writes through a buffer of
 // consecutive records. A record cut short by the end of the file reads as if
@@ -25,13 +31,17 @@ struct RecordFile {
   std::string path;
   Address address;
   std::size_t length = 0;
-  std::vector<char> cache;
+  // Room for a block of records, not cleared: a read fills what is used.
+  std::unique_ptr<char[]> cache;
+  std::size_t cacheBytes = 0;
   std::int64_t cacheFirst = 0;  // record number of the cache's first record
   std::int64_t cacheCount = 0;
-  // Bytes of consecutive records not yet written, from pendingOffset in the
-  // file on. A full buffer is written up to a block boundary of the file and
-  // the rest kept, so that writes start and end on such boundaries.
-  std::vector<char> pending;
+  // pendingSize bytes of consecutive records not yet written, from
+  // pendingOffset in the file on, in room for a block and one record more. A
+  // full buffer is written up to a block boundary of the file and the rest
+  // kept, so that writes start and end on such boundaries.
+  std::unique_ptr<char[]> pending;
+  std::size_t pendingSize = 0;
   std::int64_t pendingOffset = 0;
   // The file's size when opened, while the run has written nothing to it;
   // else -1 (ask the file).
@@ -61,7 +71,7 @@ inline const char* recordAt(RecordFile& file, std::int64_t k) {
     fillRecordCache(file, k);
     index = 0;
   }
-  return file.cache.data() + index * file.length;
+  return file.cache.get() + index * file.length;
 }
 // Record k as recordAt gives it; count is set to the number of records from
 // k on that stand in the cache with it, file.length bytes apart (at least
@@ -94,6 +104,25 @@ inline void readRecord(RecordFile& file, std::int64_t k, char* out) {
 void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char* out);
 // Writes record k; writing past the end extends the file.
 void writeRecord(RecordFile& file, std::int64_t k, const char* data);
+// The same for a record held in an array of the file's record length.
+// Inline for the commonest case, the record after those buffered, with room
+// to spare and not in the cache: the work files are written a record at a
+// time, and the array's known size makes the copy one of a fixed size.
+template <std::size_t N>
+inline void writeRecord(RecordFile& file, std::int64_t k, const std::array<char, N>& record) {
+  const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(N);
+  if (file.length == N && file.pendingSize > 0 &&
+      offset == file.pendingOffset + static_cast<std::int64_t>(file.pendingSize) &&
+      file.pendingSize + N < kRecordBlockBytes &&
+      static_cast<std::uint64_t>(k - file.cacheFirst) >=
+          static_cast<std::uint64_t>(file.cacheCount)) {
+    // The size known at opening was forgotten with the first record written.
+    std::memcpy(file.pending.get() + file.pendingSize, record.data(), N);
+    file.pendingSize += N;
+    return;
+  }
+  writeRecord(file, k, record.data());
+}
 void flushRecords(RecordFile& file);
 void closeRecordFile(RecordFile& file);
 inline bool isOpen(const RecordFile& file) {

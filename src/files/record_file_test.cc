@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -180,6 +181,49 @@ TEST(RecordFile, LongRunsAcrossBlockBoundaries) {
   for (std::int64_t k = 15001; k <= 20000; ++k) put(k, '=');
   closeRecordFile(file);
   EXPECT_EQ(readFile("RECORDS"), expected);
+}
+
+// Records written from arrays, which take a copy of fixed size where they
+// can, and the same records written from pointers, in runs across block
+// boundaries, with jumps, steps back and reads of records just before and
+// in the cache between them: the two files end the same, as writing each
+// record in place gives them.
+TEST(RecordFile, ArraysWriteAsPointersDo) {
+  ScratchDir scratch;
+  writeFile("ARRAYS", "");
+  writeFile("POINTERS", "");
+  constexpr std::size_t kLength = 20;
+  RecordFile arrays = openRecordFile("ARRAYS", kLength, RecordAccess::kReadWrite, kAddress);
+  RecordFile pointers = openRecordFile("POINTERS", kLength, RecordAccess::kReadWrite, kAddress);
+  std::string expected;
+  std::uint32_t seed = 11;
+  std::int64_t k = 1;
+  for (int n = 0; n < 20000; ++n) {
+    seed = seed * 1103515245u + 12345u;
+    const std::uint32_t pick = (seed >> 16) % 1000;
+    if (pick < 5) k = 1 + (seed >> 4) % 9000;  // anywhere, back or ahead
+    if (pick >= 5 && pick < 10 && k > 1) --k;  // the same record again
+    if (pick >= 10 && pick < 15) {
+      // The cache then starts at or after the next record written.
+      const std::int64_t read = k + (seed >> 8) % 3;
+      ASSERT_EQ(recordOf(arrays, read), recordOf(pointers, read)) << n;
+    }
+    std::array<char, kLength> record;
+    for (std::size_t i = 0; i < kLength; ++i) record[i] = static_cast<char>('A' + (n + i) % 26);
+    writeRecord(arrays, k, record);
+    writeRecord(pointers, k, record.data());
+    const std::size_t at = static_cast<std::size_t>(k - 1) * kLength;
+    if (expected.size() < at + kLength) expected.resize(at + kLength, '\0');
+    expected.replace(at, kLength, record.data(), kLength);
+    if (pick >= 15 && pick < 20) {
+      ASSERT_EQ(recordOf(arrays, k), std::string(record.data(), kLength)) << n;
+    }
+    ++k;
+  }
+  closeRecordFile(arrays);
+  closeRecordFile(pointers);
+  EXPECT_EQ(readFile("ARRAYS"), expected);
+  EXPECT_EQ(readFile("POINTERS"), expected);
 }
 
 }  // namespace

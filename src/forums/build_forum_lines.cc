@@ -16,13 +16,13 @@ namespace orvanel {
 namespace {
 
 // The name's first bytes all blanks: read as two words that overlap.
-bool isBlankName(const NameRecord& name) {
+bool isBlankName(const char* name) {
   static_assert(kConferenceNameLength > 8 && kConferenceNameLength <= 16);
   constexpr std::uint64_t kBlanks = 0x0101010101010101ULL * ' ';
   std::uint64_t first;
   std::uint64_t last;
-  std::memcpy(&first, name.data(), sizeof first);
-  std::memcpy(&last, name.data() + kConferenceNameLength - sizeof last, sizeof last);
+  std::memcpy(&first, name, sizeof first);
+  std::memcpy(&last, name + kConferenceNameLength - sizeof last, sizeof last);
   return first == kBlanks && last == kBlanks;
 }
 
@@ -34,26 +34,33 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
   run.names.address = Address{phase::kForumRecords, 0x20};
   CursorPosition progress = beginProgress(run.console, "Creating Forum Records        : ");
   bool limitReached = false;
-  NameRecord name;
   // Numbered for the conferences this phase considers.
   const RangeIndex index =
       rangeIndex(run.ranges, static_cast<std::int32_t>(std::min(nameCount, kForumLimit)));
-  std::string line;  // one text for every forum line
+  char usualLine[kUsualForumLineLength];
+  std::string line;  // one text for every other forum line
   for (std::int64_t i = 1; i <= nameCount; ++i) {
     if (i > kForumLimit) {
       limitReached = true;
       break;
     }
     showProgress(run.console, progress, nameCount - i, kCountColour);
-    readRecord(run.names, i, name.data());
+    // The name where it stands in the file's cache: kNameRecordLength bytes.
+    const char* name = recordAt(run.names, i);
     if (isBlankName(name)) continue;
     const RangeEntry* range = findRange(run.ranges, index, i);
     if (range == nullptr) continue;
     ++run.forumCount;
+    if (range->networkId.size() == 3) {
+      makeUsualForumLine(usualLine, range->networkId.data(), name, range->typeLetter,
+                         static_cast<std::uint32_t>(i));
+      writeLine(run.forumLines, std::string_view(usualLine, sizeof usualLine));
+      continue;
+    }
     char digits[20];
     const std::to_chars_result number = std::to_chars(digits, digits + sizeof digits, i);
     line.clear();
-    appendForumLine(line, range->networkId, std::string_view(name.data(), name.size()),
+    appendForumLine(line, range->networkId, std::string_view(name, kNameRecordLength),
                     range->typeLetter,
                     std::string_view(digits, static_cast<std::size_t>(number.ptr - digits)));
     writeLine(run.forumLines, line);

@@ -35,7 +35,7 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
     // Only the name is taken, where the record stands in the file's cache.
     NameRecord name = makeNameRecord(recordAt(conferences, r));
     ++nameCount;
-    writeRecord(names, nameCount, name.data());
+    writeRecord(names, nameCount, name);
     showProgress(run.console, progress, nameCount, kCountColour);
   }
   closeRecordFile(names);

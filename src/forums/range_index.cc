@@ -1,8 +1,7 @@
 #include "forums/range_index.h"
 
+#include <bit>
 #include <cmath>
-#include <numeric>
-#include <utility>
 
 namespace orvanel {
 
@@ -33,27 +32,25 @@ RangeIndex rangeIndex(const RangeTable& ranges, std::int32_t limit) {
   const std::size_t size = static_cast<std::size_t>(limit) + 2;
   index.entryOf.assign(size, 0);
   // Each entry, in table order, takes the numbers of its span that no
-  // earlier entry took. next[n] leads to the first number from n on not yet
-  // taken (limit + 1 when there is none), so every number is taken once and
-  // passed over only a few times.
-  std::vector<std::int32_t> next(size);
-  std::iota(next.begin(), next.end(), 0);
-  auto firstFree = [&next](std::int32_t n) {
-    std::int32_t root = n;
-    while (next[static_cast<std::size_t>(root)] != root) {
-      root = next[static_cast<std::size_t>(root)];
-    }
-    while (next[static_cast<std::size_t>(n)] != root) {
-      n = std::exchange(next[static_cast<std::size_t>(n)], root);
-    }
-    return root;
-  };
+  // earlier entry took. taken holds a bit for each number taken; a span is
+  // looked at 64 numbers at a time, so a span whose numbers were all taken
+  // costs a word or two, however many entries came before it.
+  std::vector<std::uint64_t> taken(size / 64 + 1, 0);
   for (std::size_t i = 0; i < ranges.size(); ++i) {
     const WholeSpan span = wholeSpan(ranges[i].lowBound, ranges[i].highBound, limit);
     if (span.first > span.last) continue;
-    for (std::int32_t n = firstFree(span.first); n <= span.last; n = firstFree(n + 1)) {
-      index.entryOf[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(i + 1);
-      next[static_cast<std::size_t>(n)] = n + 1;
+    const auto first = static_cast<std::size_t>(span.first);
+    const auto last = static_cast<std::size_t>(span.last);
+    const auto entry = static_cast<std::uint16_t>(i + 1);
+    for (std::size_t word = first / 64; word <= last / 64; ++word) {
+      std::uint64_t bits = ~std::uint64_t{0};
+      if (word == first / 64) bits &= ~std::uint64_t{0} << (first % 64);
+      if (word == last / 64) bits &= ~std::uint64_t{0} >> (63 - last % 64);
+      std::uint64_t free = bits & ~taken[word];
+      taken[word] |= bits;
+      for (; free != 0; free &= free - 1) {
+        index.entryOf[word * 64 + static_cast<std::size_t>(std::countr_zero(free))] = entry;
+      }
     }
   }
   return index;

@@ -91,5 +91,18 @@ TEST(RangeIndex, EdgesOfTheBounds) {
   EXPECT_EQ(findRange(ranges, index, 9999)->networkId, "TOP");
 }
 
+TEST(RangeIndex, SpansThatMeetAndCrossWordsOfSixtyFourNumbers) {
+  // Bounds on both sides of multiples of 64, spans inside one word, across
+  // several, over numbers already taken, wholly or in part.
+  const RangeTable ranges = {{"A", 63, 64, 'P'},   {"B", 60, 70, 'P'},   {"C", 127, 129, 'R'},
+                             {"D", 1, 63, 'P'},    {"E", 64, 127, 'S'},  {"F", 100, 300, 'P'},
+                             {"G", 1, 300, 'P'},   {"H", 255, 256, 'P'}, {"I", 320, 320, 'P'},
+                             {"J", 383, 384, 'P'}, {"K", 1, 1000, 'P'},  {"L", 2, 999, 'R'},
+                             {"M", 640, 700, 'P'}, {"N", 191, 192, 'P'}};
+  for (std::int32_t limit : {63, 64, 65, 127, 128, 320, 383, 384, 999, 1000}) {
+    expectSameAsSearch(ranges, limit);
+  }
+}
+
 }  // namespace
 }  // namespace orvanel

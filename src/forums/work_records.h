@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -51,6 +53,36 @@ std::string formatForumLine(std::string_view networkId, std::string_view name, c
 // The same line appended to out, for a writer that reuses one text.
 void appendForumLine(std::string& out, std::string_view networkId, std::string_view name,
                      char typeLetter, std::string_view numberText);
+
+// The length of formatForumLine's line for a three-character id, a name of
+// at least 20 bytes and a number of at most four digits.
+constexpr std::size_t kUsualForumLineLength = 31;
+
+// formatForumLine for a three-character id, a name record's bytes and a
+// number from 0 to 9999 as its decimal text, written to out
+// (kUsualForumLineLength bytes). Inline, with copies of fixed sizes and no
+// text of the number made first: a line is made for every forum.
+inline void makeUsualForumLine(char* out, const char* networkId, const char* name, char typeLetter,
+                               std::uint32_t number) {
+  static_assert(kNameRecordLength == 20);
+  std::memcpy(out, networkId, 3);
+  out[3] = '-';
+  // The name's 20 bytes as two copies of 16 that overlap.
+  char head[16];
+  char tail[16];
+  std::memcpy(head, name, 16);
+  std::memcpy(tail, name + 4, 16);
+  std::memcpy(out + 4, head, 16);
+  std::memcpy(out + 8, tail, 16);
+  out[24] = ' ';
+  out[25] = typeLetter == 'P' ? ' ' : typeLetter;
+  out[26] = ' ';
+  // Right-aligned in four columns, blanks where to_chars gives no digit.
+  out[27] = number >= 1000 ? static_cast<char>('0' + number / 1000 % 10) : ' ';
+  out[28] = number >= 100 ? static_cast<char>('0' + number / 100 % 10) : ' ';
+  out[29] = number >= 10 ? static_cast<char>('0' + number / 10 % 10) : ' ';
+  out[30] = static_cast<char>('0' + number % 10);
+}
 
 // The last four characters moved to the front, and back again.
 std::string toNumberFirst(std::string_view line);

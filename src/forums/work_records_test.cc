@@ -186,5 +186,30 @@ TEST(WorkRecordsFastPaths, ForumLinesAndRecordsOfFieldsOfAnyLength) {
   }
 }
 
+// Lines made in place for every number a forum can have, with ids, names
+// and types of any bytes: the lines formatForumLine makes from the number's
+// text.
+TEST(WorkRecordsFastPaths, UsualForumLinesForEveryNumber) {
+  std::uint32_t seed = 7;
+  const auto text = [&seed](std::size_t length) {
+    std::string t;
+    for (std::size_t i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      t += static_cast<char>(seed >> 16);
+    }
+    return t;
+  };
+  for (std::uint32_t number = 0; number <= 9999; ++number) {
+    const std::string id = text(3);
+    const std::string name = text(kNameRecordLength);
+    const char type = "PRSP"[number % 4];
+    char line[kUsualForumLineLength];
+    makeUsualForumLine(line, id.data(), name.data(), type, number);
+    ASSERT_EQ(std::string(line, sizeof line),
+              formatForumLine(id, name, type, std::to_string(number)))
+        << number;
+  }
+}
+
 }  // namespace
 }  // namespace orvanel
