@@ -33,17 +33,16 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
   run.forumLines.address = Address{phase::kForumRecords, 0x10};
   run.names.address = Address{phase::kForumRecords, 0x20};
   CursorPosition progress = beginProgress(run.console, "Creating Forum Records        : ");
-  bool limitReached = false;
+  const bool limitReached = nameCount > kForumLimit;
+  const std::int64_t considered = std::min(nameCount, kForumLimit);
   // Numbered for the conferences this phase considers.
-  const RangeIndex index =
-      rangeIndex(run.ranges, static_cast<std::int32_t>(std::min(nameCount, kForumLimit)));
+  const RangeIndex index = rangeIndex(run.ranges, static_cast<std::int32_t>(considered));
+  static_assert(kForumLimit <= 9999, "forum numbers fit their four columns");
   char usualLine[kUsualForumLineLength];
+  NumberColumns number = kNumberColumnsOfZero;
   std::string line;  // one text for every other forum line
-  for (std::int64_t i = 1; i <= nameCount; ++i) {
-    if (i > kForumLimit) {
-      limitReached = true;
-      break;
-    }
+  for (std::int64_t i = 1; i <= considered; ++i) {
+    stepNumberColumns(number);
     showProgress(run.console, progress, nameCount - i, kCountColour);
     // The name where it stands in the file's cache: kNameRecordLength bytes.
     const char* name = recordAt(run.names, i);
@@ -52,17 +51,16 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
     if (range == nullptr) continue;
     ++run.forumCount;
     if (range->networkId.size() == 3) {
-      makeUsualForumLine(usualLine, range->networkId.data(), name, range->typeLetter,
-                         static_cast<std::uint32_t>(i));
+      makeUsualForumLine(usualLine, range->networkId.data(), name, range->typeLetter, number);
       writeLine(run.forumLines, std::string_view(usualLine, sizeof usualLine));
       continue;
     }
     char digits[20];
-    const std::to_chars_result number = std::to_chars(digits, digits + sizeof digits, i);
+    const std::to_chars_result text = std::to_chars(digits, digits + sizeof digits, i);
     line.clear();
     appendForumLine(line, range->networkId, std::string_view(name, kNameRecordLength),
                     range->typeLetter,
-                    std::string_view(digits, static_cast<std::size_t>(number.ptr - digits)));
+                    std::string_view(digits, static_cast<std::size_t>(text.ptr - digits)));
     writeLine(run.forumLines, line);
   }
   closeWriter(run.forumLines);

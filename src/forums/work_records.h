@@ -58,12 +58,32 @@ void appendForumLine(std::string& out, std::string_view networkId, std::string_v
 // at least 20 bytes and a number of at most four digits.
 constexpr std::size_t kUsualForumLineLength = 31;
 
-// formatForumLine for a three-character id, a name record's bytes and a
-// number from 0 to 9999 as its decimal text, written to out
-// (kUsualForumLineLength bytes). Inline, with copies of fixed sizes and no
-// text of the number made first: a line is made for every forum.
+// A number from 0 to 9999 as formatForumLine sets its text: right-aligned
+// in four columns, blanks before it.
+using NumberColumns = std::array<char, 4>;
+constexpr NumberColumns kNumberColumnsOfZero = {' ', ' ', ' ', '0'};
+
+// The columns of the number one more, for numbers below 9999: a count that
+// goes up by one needs no division. Inline: it steps for every conference.
+inline void stepNumberColumns(NumberColumns& columns) {
+  for (std::size_t i = columns.size(); i-- > 0;) {
+    if (columns[i] == ' ') {
+      columns[i] = '1';
+      return;
+    }
+    if (columns[i] != '9') {
+      ++columns[i];
+      return;
+    }
+    columns[i] = '0';
+  }
+}
+
+// formatForumLine for a three-character id, a name record's bytes and the
+// columns of a number, written to out (kUsualForumLineLength bytes). Inline,
+// with copies of fixed sizes: a line is made for every forum.
 inline void makeUsualForumLine(char* out, const char* networkId, const char* name, char typeLetter,
-                               std::uint32_t number) {
+                               const NumberColumns& number) {
   static_assert(kNameRecordLength == 20);
   std::memcpy(out, networkId, 3);
   out[3] = '-';
@@ -77,11 +97,7 @@ inline void makeUsualForumLine(char* out, const char* networkId, const char* nam
   out[24] = ' ';
   out[25] = typeLetter == 'P' ? ' ' : typeLetter;
   out[26] = ' ';
-  // Right-aligned in four columns, blanks where to_chars gives no digit.
-  out[27] = number >= 1000 ? static_cast<char>('0' + number / 1000 % 10) : ' ';
-  out[28] = number >= 100 ? static_cast<char>('0' + number / 100 % 10) : ' ';
-  out[29] = number >= 10 ? static_cast<char>('0' + number / 10 % 10) : ' ';
-  out[30] = static_cast<char>('0' + number % 10);
+  std::memcpy(out + 27, number.data(), number.size());
 }
 
 // The last four characters moved to the front, and back again.

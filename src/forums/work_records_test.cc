@@ -186,9 +186,9 @@ TEST(WorkRecordsFastPaths, ForumLinesAndRecordsOfFieldsOfAnyLength) {
   }
 }
 
-// Lines made in place for every number a forum can have, with ids, names
-// and types of any bytes: the lines formatForumLine makes from the number's
-// text.
+// Lines made in place for every number a forum can have, its columns
+// stepped from zero, with ids, names and types of any bytes: the lines
+// formatForumLine makes from the number's text.
 TEST(WorkRecordsFastPaths, UsualForumLinesForEveryNumber) {
   std::uint32_t seed = 7;
   const auto text = [&seed](std::size_t length) {
@@ -199,15 +199,16 @@ TEST(WorkRecordsFastPaths, UsualForumLinesForEveryNumber) {
     }
     return t;
   };
-  for (std::uint32_t number = 0; number <= 9999; ++number) {
+  NumberColumns number = kNumberColumnsOfZero;
+  for (int n = 0; n <= 9999; ++n) {
+    if (n > 0) stepNumberColumns(number);
     const std::string id = text(3);
     const std::string name = text(kNameRecordLength);
-    const char type = "PRSP"[number % 4];
+    const char type = "PRSP"[n % 4];
     char line[kUsualForumLineLength];
     makeUsualForumLine(line, id.data(), name.data(), type, number);
-    ASSERT_EQ(std::string(line, sizeof line),
-              formatForumLine(id, name, type, std::to_string(number)))
-        << number;
+    ASSERT_EQ(std::string(line, sizeof line), formatForumLine(id, name, type, std::to_string(n)))
+        << n;
   }
 }
 
