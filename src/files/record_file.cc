@@ -17,22 +17,22 @@ platform::SystemError writePendingQuietly(RecordFile& file) {
   return error;
 }
 
-// Writes the pending bytes up to the last block boundary of the file that
-// they reach and keeps the rest.
-void writeWholeBlocks(RecordFile& file) {
-  const auto block = static_cast<std::int64_t>(kRecordBlockBytes);
-  const std::int64_t end = file.pendingOffset + static_cast<std::int64_t>(file.pendingSize);
-  const auto size = static_cast<std::size_t>(end / block * block - file.pendingOffset);
-  if (size == 0 || !platform::isOpen(file.file)) return;
-  platform::SystemError error =
-      platform::writeFileAt(file.file, file.pendingOffset, file.pending.get(), size);
-  std::memmove(file.pending.get(), file.pending.get() + size, file.pendingSize - size);
-  file.pendingSize -= size;
-  file.pendingOffset += static_cast<std::int64_t>(size);
-  if (error) {
-    file.pendingSize = 0;
-    failSystem(error, file.path, file.address + fileop::kWrite);
+// Where record k goes in the write buffer: what is buffered is written
+// first if k does not follow it.
+char* bufferFrom(RecordFile& file, std::int64_t k) {
+  file.knownSize = -1;
+  const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(file.length);
+  if (file.pendingSize > 0 &&
+      offset != file.pendingOffset + static_cast<std::int64_t>(file.pendingSize)) {
+    flushRecords(file);
   }
+  if (file.pendingSize == 0) {
+    file.pendingOffset = offset;
+    if (file.pending == nullptr) {
+      file.pending = std::make_unique_for_overwrite<char[]>(kRecordBlockBytes + file.length);
+    }
+  }
+  return file.pending.get() + file.pendingSize;
 }
 
 void closeQuietly(RecordFile& file) {
@@ -54,6 +54,24 @@ platform::OpenMode modeFor(RecordAccess access) {
 }
 
 }  // namespace
+
+// Writes the pending bytes up to the last block boundary of the file that
+// they reach and keeps the rest.
+void writeFullBuffer(RecordFile& file) {
+  const auto block = static_cast<std::int64_t>(kRecordBlockBytes);
+  const std::int64_t end = file.pendingOffset + static_cast<std::int64_t>(file.pendingSize);
+  const auto size = static_cast<std::size_t>(end / block * block - file.pendingOffset);
+  if (size == 0 || !platform::isOpen(file.file)) return;
+  platform::SystemError error =
+      platform::writeFileAt(file.file, file.pendingOffset, file.pending.get(), size);
+  std::memmove(file.pending.get(), file.pending.get() + size, file.pendingSize - size);
+  file.pendingSize -= size;
+  file.pendingOffset += static_cast<std::int64_t>(size);
+  if (error) {
+    file.pendingSize = 0;
+    failSystem(error, file.path, file.address + fileop::kWrite);
+  }
+}
 
 RecordFile::RecordFile(RecordFile&& other) noexcept {
   *this = std::move(other);
@@ -146,25 +164,25 @@ void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char*
   std::memset(out + got, 0, size - got);
 }
 
-void writeRecord(RecordFile& file, std::int64_t k, const char* data) {
-  file.knownSize = -1;
+void writeAnyRecord(RecordFile& file, std::int64_t k, const char* data) {
   if (file.cacheCount > 0 && k >= file.cacheFirst && k < file.cacheFirst + file.cacheCount) {
     file.cacheCount = 0;
   }
-  const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(file.length);
-  if (file.pendingSize > 0 &&
-      offset != file.pendingOffset + static_cast<std::int64_t>(file.pendingSize)) {
-    flushRecords(file);
+  std::memcpy(bufferFrom(file, k), data, file.length);
+  recordFilled(file);
+}
+
+char* recordRoom(RecordFile& file, std::int64_t k, std::int64_t& count) {
+  char* room = bufferFrom(file, k);
+  // The last of them fills the buffer to a block or more, as a record
+  // written with writeRecord would.
+  count = static_cast<std::int64_t>((kRecordBlockBytes - file.pendingSize + file.length - 1) /
+                                    file.length);
+  // Cached records among them would no longer be what the file holds.
+  if (file.cacheCount > 0 && k < file.cacheFirst + file.cacheCount && file.cacheFirst < k + count) {
+    file.cacheCount = 0;
   }
-  if (file.pendingSize == 0) {
-    file.pendingOffset = offset;
-    if (file.pending == nullptr) {
-      file.pending = std::make_unique_for_overwrite<char[]>(kRecordBlockBytes + file.length);
-    }
-  }
-  std::memcpy(file.pending.get() + file.pendingSize, data, file.length);
-  file.pendingSize += file.length;
-  if (file.pendingSize >= kRecordBlockBytes) writeWholeBlocks(file);
+  return room;
 }
 
 void flushRecords(RecordFile& file) {

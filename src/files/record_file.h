@@ -102,26 +102,56 @@ inline void readRecord(RecordFile& file, std::int64_t k, char* out) {
 // bytes) straight from the file, not through the cache; what the file does
 // not hold reads as NUL. For a file read once in full.
 void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char* out);
-// Writes record k; writing past the end extends the file.
-void writeRecord(RecordFile& file, std::int64_t k, const char* data);
-// The same for a record held in an array of the file's record length.
-// Inline for the commonest case, the record after those buffered, with room
-// to spare and not in the cache: the work files are written a record at a
-// time, and the array's known size makes the copy one of a fixed size.
+// True when record k may be copied straight after the buffered records: it
+// follows them, leaves the buffer short of a block, and is not cached.
+inline bool appendsToBuffer(const RecordFile& file, std::int64_t k) {
+  const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(file.length);
+  return file.pendingSize > 0 &&
+         offset == file.pendingOffset + static_cast<std::int64_t>(file.pendingSize) &&
+         file.pendingSize + file.length < kRecordBlockBytes &&
+         static_cast<std::uint64_t>(k - file.cacheFirst) >=
+             static_cast<std::uint64_t>(file.cacheCount);
+}
+// writeRecord in every case.
+void writeAnyRecord(RecordFile& file, std::int64_t k, const char* data);
+// Writes record k; writing past the end extends the file. Inline for the
+// commonest case, the record after those buffered: the work files are
+// written a record at a time. The size known at opening was forgotten with
+// the first record buffered.
+inline void writeRecord(RecordFile& file, std::int64_t k, const char* data) {
+  if (appendsToBuffer(file, k)) {
+    std::memcpy(file.pending.get() + file.pendingSize, data, file.length);
+    file.pendingSize += file.length;
+    return;
+  }
+  writeAnyRecord(file, k, data);
+}
+// The same for a record held in an array of the file's record length, whose
+// known size makes the copy one of a fixed size.
 template <std::size_t N>
 inline void writeRecord(RecordFile& file, std::int64_t k, const std::array<char, N>& record) {
-  const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(N);
-  if (file.length == N && file.pendingSize > 0 &&
-      offset == file.pendingOffset + static_cast<std::int64_t>(file.pendingSize) &&
-      file.pendingSize + N < kRecordBlockBytes &&
-      static_cast<std::uint64_t>(k - file.cacheFirst) >=
-          static_cast<std::uint64_t>(file.cacheCount)) {
-    // The size known at opening was forgotten with the first record written.
+  if (file.length == N && appendsToBuffer(file, k)) {
     std::memcpy(file.pending.get() + file.pendingSize, record.data(), N);
     file.pendingSize += N;
     return;
   }
-  writeRecord(file, k, record.data());
+  writeAnyRecord(file, k, record.data());
+}
+// Room in the write buffer for records k and on, for records written where
+// they are to stand rather than copied in: count is set to how many fit
+// before the buffer is full (at least one). Each is then written with
+// recordFilled, in order, at most count of them; nothing else may touch the
+// file meanwhile. As writeRecord does, it writes what is buffered first if
+// k does not follow it.
+char* recordRoom(RecordFile& file, std::int64_t k, std::int64_t& count);
+// Writes what is buffered up to a block boundary of the file once the
+// buffer is full (used by recordFilled).
+void writeFullBuffer(RecordFile& file);
+// Writes the next record of the room, which now holds it: the same as
+// writeRecord with its bytes. Inline: it is called for every record.
+inline void recordFilled(RecordFile& file) {
+  file.pendingSize += file.length;
+  if (file.pendingSize >= kRecordBlockBytes) writeFullBuffer(file);
 }
 void flushRecords(RecordFile& file);
 void closeRecordFile(RecordFile& file);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "tests/support/test_support.h"
@@ -224,6 +225,52 @@ TEST(RecordFile, ArraysWriteAsPointersDo) {
   closeRecordFile(pointers);
   EXPECT_EQ(readFile("ARRAYS"), expected);
   EXPECT_EQ(readFile("POINTERS"), expected);
+}
+
+// Runs of records written in the write buffer's room, as many as it has or
+// fewer, from places that follow the buffered records or not, over records
+// read into the cache: the file ends as writing each record in place gives
+// it, and reads between the runs see what was written.
+TEST(RecordFile, RecordsWrittenInTheRoomEndAsWritesInPlace) {
+  ScratchDir scratch;
+  constexpr std::size_t kLength = 20;
+  writeFile("RECORDS", std::string(300 * kLength, '.'));
+  RecordFile file = openRecordFile("RECORDS", kLength, RecordAccess::kReadWrite, kAddress);
+  std::string expected(300 * kLength, '.');
+  // Record r as the file holds it: NUL past the end.
+  const auto held = [&expected](std::int64_t r) {
+    std::string bytes = expected + std::string(kLength, '\0');
+    const auto at = static_cast<std::size_t>(r - 1) * kLength;
+    return at < expected.size() ? bytes.substr(at, kLength) : std::string(kLength, '\0');
+  };
+  std::uint32_t seed = 17;
+  std::int64_t k = 1;
+  for (int n = 0; n < 400; ++n) {
+    seed = seed * 1103515245u + 12345u;
+    const std::uint32_t pick = (seed >> 16) % 10;
+    if (pick == 0) k = 1 + (seed >> 4) % 9000;  // anywhere, back or ahead
+    // The cache then holds records the next run writes over.
+    if (pick == 1) {
+      EXPECT_EQ(recordOf(file, k + 1), held(k + 1)) << n;
+    }
+    std::int64_t room = 0;
+    char* at = recordRoom(file, k, room);
+    ASSERT_GE(room, 1);
+    const std::int64_t count = pick == 2 ? room : 1 + static_cast<std::int64_t>(seed % 400) % room;
+    for (std::int64_t i = 0; i < count; ++i) {
+      const std::string record(kLength, static_cast<char>('A' + (n + i) % 26));
+      std::memcpy(at, record.data(), kLength);
+      at += kLength;
+      recordFilled(file);
+      const std::size_t place = static_cast<std::size_t>(k - 1) * kLength;
+      if (expected.size() < place + kLength) expected.resize(place + kLength, '\0');
+      expected.replace(place, kLength, record);
+      ++k;
+    }
+    ASSERT_EQ(recordOf(file, k - 1), held(k - 1)) << n;
+  }
+  closeRecordFile(file);
+  EXPECT_EQ(readFile("RECORDS"), expected);
 }
 
 }  // namespace

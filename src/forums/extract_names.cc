@@ -1,5 +1,7 @@
 #include "forums/extract_names.h"
 
+#include <algorithm>
+
 #include "files/file_names.h"
 #include "forums/work_records.h"
 #include "state/progress.h"
@@ -31,12 +33,23 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
                                           RecordAccess::kReadOnlyCreate, kConferenceFile);
   std::int64_t records = recordCount(conferences);
   std::int64_t nameCount = 0;
-  for (std::int64_t r = 1; r <= records; ++r) {
-    // Only the name is taken, where the record stands in the file's cache.
-    NameRecord name = makeNameRecord(recordAt(conferences, r));
-    ++nameCount;
-    writeRecord(names, nameCount, name);
-    showProgress(run.console, progress, nameCount, kCountColour);
+  while (nameCount < records) {
+    // A run of records that stand in the conference file's cache, their
+    // names written where TEMP's writer keeps them until it writes them: no
+    // record is copied but the name itself.
+    std::int64_t cached = 0;
+    const char* record = cachedRecords(conferences, nameCount + 1, cached);
+    std::int64_t room = 0;
+    char* name = recordRoom(names, nameCount + 1, room);
+    const std::int64_t batch = std::min({cached, room, records - nameCount});
+    for (std::int64_t i = 0; i < batch; ++i) {
+      writeNameRecord(name, record);
+      recordFilled(names);
+      ++nameCount;
+      showProgress(run.console, progress, nameCount, kCountColour);
+      record += kConferenceRecordLength;
+      name += kNameRecordLength;
+    }
   }
   closeRecordFile(names);
   closeRecordFile(conferences);

@@ -33,20 +33,8 @@ NameRecord makeNameRecord(const ConferenceRecord& record) {
 }
 
 NameRecord makeNameRecord(const char* record) {
-  // Sixteen bytes at once, the name and the two after it: each NUL, LF, CR
-  // and Ctrl-Z becomes a blank. A NUL would show as nothing; the other three
-  // would end or cut a line of the text work files the name is copied into.
-  using Bytes = signed char __attribute__((vector_size(16)));
-  static_assert(kConferenceNameLength <= sizeof(Bytes) && sizeof(Bytes) <= kConferenceRecordLength);
-  Bytes bytes;
-  std::memcpy(&bytes, record, sizeof bytes);
-  const Bytes none{};
-  const Bytes found =
-      (bytes == none) | (bytes == none + '\n') | (bytes == none + '\r') | (bytes == none + '\x1a');
-  bytes = (bytes & ~found) | ((none + ' ') & found);
   NameRecord name;
-  std::memcpy(name.data(), &bytes, kConferenceNameLength);
-  std::memset(name.data() + kConferenceNameLength, ' ', name.size() - kConferenceNameLength);
+  writeNameRecord(name.data(), record);
   return name;
 }
 

@@ -45,6 +45,27 @@ NameRecord makeNameRecord(const ConferenceRecord& record);
 // The same from a conference record where it stands (kConferenceRecordLength
 // bytes at record).
 NameRecord makeNameRecord(const char* record);
+// The same written to out (kNameRecordLength bytes). Inline: extraction
+// writes one for every conference, where TEMP's writer keeps it.
+inline void writeNameRecord(char* out, const char* record) {
+  // Sixteen bytes at once, the name and the two after it: each NUL, LF, CR
+  // and Ctrl-Z becomes a blank. A NUL would show as nothing; the other three
+  // would end or cut a line of the text work files the name is copied into.
+  using Bytes = signed char __attribute__((vector_size(16)));
+  static_assert(kConferenceNameLength <= sizeof(Bytes) && sizeof(Bytes) <= kConferenceRecordLength);
+  Bytes bytes;
+  std::memcpy(&bytes, record, sizeof bytes);
+  const Bytes none{};
+  // The two bytes after the name become blanks too: the record is then
+  // written as sixteen bytes and four blanks.
+  static_assert(kConferenceNameLength == 14 && kNameRecordLength == 20);
+  const Bytes after{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1};
+  const Bytes found = (bytes == none) | (bytes == none + '\n') | (bytes == none + '\r') |
+                      (bytes == none + '\x1a') | after;
+  bytes = (bytes & ~found) | ((none + ' ') & found);
+  std::memcpy(out, &bytes, sizeof bytes);
+  std::memcpy(out + sizeof bytes, "    ", kNameRecordLength - sizeof bytes);
+}
 
 // id, "-", name padded to 20, blank, type column (blank for 'P'), blank,
 // number text right-aligned in four columns.
