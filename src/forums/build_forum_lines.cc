@@ -41,18 +41,26 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
   char usualLine[kUsualForumLineLength];
   NumberColumns number = kNumberColumnsOfZero;
   std::string line;  // one text for every other forum line
+  // Held here rather than read through run again after every byte written.
+  Console& console = run.console;
+  RecordFile& names = run.names;
+  TextWriter& forumLines = run.forumLines;
+  const std::uint16_t* const entryOf = index.entryOf.data();
+  const RangeEntry* const entries = run.ranges.data();
   for (std::int64_t i = 1; i <= considered; ++i) {
     stepNumberColumns(number);
-    showProgress(run.console, progress, nameCount - i, kCountColour);
+    showProgress(console, progress, nameCount - i, kCountColour);
     // The name where it stands in the file's cache: kNameRecordLength bytes.
-    const char* name = recordAt(run.names, i);
+    const char* name = recordAt(names, i);
     if (isBlankName(name)) continue;
-    const RangeEntry* range = findRange(run.ranges, index, i);
-    if (range == nullptr) continue;
+    // findRange, from the index's own numbers.
+    const std::uint16_t entry = entryOf[i];
+    if (entry == 0) continue;
+    const RangeEntry* range = entries + (entry - 1);
     ++run.forumCount;
     if (range->networkId.size() == 3) {
       makeUsualForumLine(usualLine, range->networkId.data(), name, range->typeLetter, number);
-      writeLine(run.forumLines, std::string_view(usualLine, sizeof usualLine));
+      writeLine(forumLines, std::string_view(usualLine, sizeof usualLine));
       continue;
     }
     char digits[20];

@@ -33,6 +33,7 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
                                           RecordAccess::kReadOnlyCreate, kConferenceFile);
   std::int64_t records = recordCount(conferences);
   std::int64_t nameCount = 0;
+  Console& console = run.console;
   while (nameCount < records) {
     // A run of records that stand in the conference file's cache, their
     // names written where TEMP's writer keeps them until it writes them: no
@@ -46,7 +47,7 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
       writeNameRecord(name, record);
       recordFilled(names);
       ++nameCount;
-      showProgress(run.console, progress, nameCount, kCountColour);
+      showProgress(console, progress, nameCount, kCountColour);
       record += kConferenceRecordLength;
       name += kNameRecordLength;
     }
