@@ -1,5 +1,6 @@
 #include "forums/range_index.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -48,8 +49,13 @@ RangeIndex rangeIndex(const RangeTable& ranges, std::int32_t limit) {
       if (word == last / 64) bits &= ~std::uint64_t{0} >> (63 - last % 64);
       std::uint64_t free = bits & ~taken[word];
       taken[word] |= bits;
-      for (; free != 0; free &= free - 1) {
-        index.entryOf[word * 64 + static_cast<std::size_t>(std::countr_zero(free))] = entry;
+      // The free numbers come in runs, mostly one: each run filled at once.
+      while (free != 0) {
+        const int from = std::countr_zero(free);
+        const int length = std::countr_one(free >> from);
+        std::uint16_t* at = index.entryOf.data() + word * 64 + static_cast<std::size_t>(from);
+        std::fill(at, at + length, entry);
+        free &= length == 64 ? 0 : ~(((std::uint64_t{1} << length) - 1) << from);
       }
     }
   }
