@@ -7,6 +7,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace orvanel::platform {
@@ -37,20 +38,20 @@ void prepareHeap() {
   // touched before the advice, or the range would keep its small pages.
   constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
   constexpr std::uintptr_t kSlack = 8192;
-  static void* volatile held[2];
-  void* probe = std::malloc(16);
-  if (probe == nullptr) return;
-  held[0] = probe;
-  // The heap's free room starts just past the probe's block.
-  const std::uintptr_t room = reinterpret_cast<std::uintptr_t>(probe) + 16;
+  static void* volatile filler;
+  // The heap's free room at its top, which new blocks are cut from: from the
+  // start of the top block to the end of the heap.
+  const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  const std::uintptr_t room = end - mallinfo2().keepcost;
   std::uintptr_t boundary = (room + kHuge - 1) & ~(kHuge - 1);
-  if (boundary - room < kSlack) boundary += kHuge;
-  held[1] = std::malloc(boundary - room - kSlack);
+  if (boundary - room < 2 * kSlack) boundary += kHuge;
+  // A block header takes 8 bytes of the block's size.
+  filler = std::malloc(boundary - kSlack - room - 8);
   // A block reaching past the end of the range makes the heap cover all of
   // it; freed, its room is the heap's again.
   constexpr std::size_t kAcross = kHuge + 2 * kSlack;
   void* across = std::malloc(kAcross);
-  if (held[1] == nullptr || across == nullptr) {
+  if (filler == nullptr || across == nullptr) {
     std::free(across);
     return;
   }
