@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "base/cp437.h"
 #include "base/run_end.h"
@@ -319,6 +320,25 @@ void consoleStepCount(Console& console, CursorPosition position, std::uint64_t c
   }
 }
 
+namespace {
+
+// Sets the count standing in place to to, of as many digits, in place of
+// the steps counts between: only its digits change.
+void jumpCount(Console& console, std::uint64_t to, std::uint64_t steps) {
+  Cell* digit = &console.screen.cells[console.countLastDigit];
+  std::uint64_t value = to;
+  for (int i = 0; i < console.countDigits; ++i, value /= 10) {
+    digit[-i].byte = static_cast<std::uint8_t>('0' + value % 10);
+  }
+  // They count as writes for the draw clock, which only asks whether there
+  // were enough.
+  console.countsInline +=
+      static_cast<std::uint32_t>(std::min<std::uint64_t>(steps, kWritesPerClockLook));
+  console.lastCount = to;
+}
+
+}  // namespace
+
 void consoleWriteCountsDown(Console& console, CursorPosition position, std::uint64_t first,
                             std::uint64_t last, Colour colour, Colour after) {
   Screen& screen = console.screen;
@@ -339,22 +359,50 @@ void consoleWriteCountsDown(Console& console, CursorPosition position, std::uint
       }
       const std::uint64_t to = std::max(lowest, last);
       if (to < count) {
-        Cell* digit = &screen.cells[console.countLastDigit];
-        std::uint64_t value = to;
-        for (int i = 0; i < console.countDigits; ++i, value /= 10) {
-          digit[-i].byte = static_cast<std::uint8_t>('0' + value % 10);
-        }
-        // They count as writes for the draw clock, which only asks whether
-        // there were enough.
-        console.countsInline +=
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(count - to, kWritesPerClockLook));
-        console.lastCount = to;
+        jumpCount(console, to, count - to);
         count = to;
         jumped = true;
         continue;
       }
     }
     --count;
+    consoleWriteCount(console, position, count, colour, after);
+  }
+  if (jumped) {
+    console.writesSinceClock += console.countsInline;
+    console.countsInline = 0;
+    pollInterrupt(console);
+    maybeDraw(console);
+  }
+}
+
+void consoleWriteCountsUp(Console& console, CursorPosition position, std::uint64_t first,
+                          std::uint64_t last, Colour colour, Colour after) {
+  Screen& screen = console.screen;
+  std::uint64_t count = first;
+  consoleWriteCount(console, position, count, colour, after);
+  bool jumped = false;
+  while (count < last) {
+    if (console.countChanges == screen.changes &&
+        console.countAt == std::bit_cast<std::uint64_t>(position) &&
+        console.countColours == (colour | after << 8) && console.lastCount == count) {
+      // The count stands in place: the counts up to the highest one of as
+      // many digits would each change only digits, so the last of them is
+      // what they leave.
+      constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+      std::uint64_t highest = 9;
+      for (int i = 1; i < console.countDigits; ++i) {
+        highest = highest > kMost / 10 ? kMost : highest * 10 + 9;
+      }
+      const std::uint64_t to = std::min(highest, last);
+      if (to > count) {
+        jumpCount(console, to, to - count);
+        count = to;
+        jumped = true;
+        continue;
+      }
+    }
+    ++count;
     consoleWriteCount(console, position, count, colour, after);
   }
   if (jumped) {

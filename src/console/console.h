@@ -133,6 +133,11 @@ inline void consoleWriteCount(Console& console, CursorPosition position, std::ui
 // same number of digits that stands in place is set at once.
 void consoleWriteCountsDown(Console& console, CursorPosition position, std::uint64_t first,
                             std::uint64_t last, Colour colour, Colour after);
+// Writes the counts first, first + 1, ..., last at position, as a call of
+// consoleWriteCount for each would (first <= last). A run of counts of the
+// same number of digits that stands in place is set at once.
+void consoleWriteCountsUp(Console& console, CursorPosition position, std::uint64_t first,
+                          std::uint64_t last, Colour colour, Colour after);
 void consoleBell(Console& console);
 // Waits for one key when input and output are both terminals; else nothing.
 void consoleWaitForKey(Console& console);

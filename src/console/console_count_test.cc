@@ -60,6 +60,17 @@ struct Pair {
     check();
   }
 
+  // The counts first up to last, the same way.
+  void countsUp(CursorPosition at, std::uint64_t first, std::uint64_t last,
+                Colour colour = kCount) {
+    consoleWriteCountsUp(fast, at, first, last, colour, kNormal);
+    for (std::uint64_t n = first;; ++n) {
+      writeCountPlainly(plain, at, n, colour);
+      if (n == last) break;
+    }
+    check();
+  }
+
   // Anything else, done to both.
   void both(const std::function<void(Console&)>& action) {
     action(fast);
@@ -189,6 +200,42 @@ TEST(ConsoleWriteCount, RunsOfCountsDownMatchThePlainWrites) {
   p.countsDown(CursorPosition{20, 76}, 12345, 0);
   p.countsDown(CursorPosition{25, 75}, 1010, 900);
   p.finish();
+}
+
+TEST(ConsoleWriteCount, RunsOfCountsUpMatchThePlainWrites) {
+  Pair p;
+  const CursorPosition at{12, 40};
+  // Runs within one number of digits, across one change and across several,
+  // single counts, runs that start where the last count does not stand, and
+  // runs mixed with single counts and countdowns.
+  p.countsUp(at, 0, 9);
+  p.countsUp(at, 10, 10);
+  p.countsUp(at, 11, 12345);
+  p.count(at, 12346);
+  p.countsUp(at, 12347, 99999);
+  p.countsUp(at, 100000, 100001);
+  p.countsUp(at, 5, 4999);
+  p.countsDown(at, 4998, 4000);
+  p.countsUp(at, 4001, 4999, kOther);
+  p.countsUp(CursorPosition{12, 60}, 1, 100);
+  p.both([](Console& c) {
+    consoleMoveTo(c, CursorPosition{12, 42});
+    consoleWrite(c, "XY");
+  });
+  p.countsUp(at, 101, 120);
+  // At the right edge, where a count wraps, and on the last row.
+  p.countsUp(CursorPosition{20, 76}, 0, 12345);
+  p.countsUp(CursorPosition{25, 75}, 900, 1010);
+  p.finish();
+}
+
+TEST(ConsoleWriteCount, RunsOfCountsUpBeforeTheFirstClearAreWrittenOneByOne) {
+  Console console;
+  std::string out;
+  openCaptureConsole(console, &out);
+  consoleWriteCountsUp(console, CursorPosition{1, 1}, 8, 11, kCount, kNormal);
+  consoleFinish(console, false);
+  EXPECT_EQ(out, " 8  9  10  11 ");
 }
 
 TEST(ConsoleWriteCount, RunsOfCountsDownBeforeTheFirstClearAreWrittenOneByOne) {

@@ -169,7 +169,7 @@ void writeAnyRecord(RecordFile& file, std::int64_t k, const char* data) {
     file.cacheCount = 0;
   }
   std::memcpy(bufferFrom(file, k), data, file.length);
-  recordFilled(file);
+  recordsFilled(file, 1);
 }
 
 char* recordRoom(RecordFile& file, std::int64_t k, std::int64_t& count) {

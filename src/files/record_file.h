@@ -139,18 +139,19 @@ inline void writeRecord(RecordFile& file, std::int64_t k, const std::array<char,
 }
 // Room in the write buffer for records k and on, for records written where
 // they are to stand rather than copied in: count is set to how many fit
-// before the buffer is full (at least one). Each is then written with
-// recordFilled, in order, at most count of them; nothing else may touch the
+// before the buffer is full (at least one). They are then written with
+// recordsFilled, in order, at most count of them; nothing else may touch the
 // file meanwhile. As writeRecord does, it writes what is buffered first if
 // k does not follow it.
 char* recordRoom(RecordFile& file, std::int64_t k, std::int64_t& count);
 // Writes what is buffered up to a block boundary of the file once the
-// buffer is full (used by recordFilled).
+// buffer is full (used by recordsFilled).
 void writeFullBuffer(RecordFile& file);
-// Writes the next record of the room, which now holds it: the same as
-// writeRecord with its bytes. Inline: it is called for every record.
-inline void recordFilled(RecordFile& file) {
-  file.pendingSize += file.length;
+// Writes the next count records of the room, which now holds them: the same
+// as writeRecord with the bytes of each in turn, since only the last the
+// room has can fill the buffer. Inline: it is called for every record.
+inline void recordsFilled(RecordFile& file, std::int64_t count) {
+  file.pendingSize += static_cast<std::size_t>(count) * file.length;
   if (file.pendingSize >= kRecordBlockBytes) writeFullBuffer(file);
 }
 void flushRecords(RecordFile& file);

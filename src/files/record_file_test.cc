@@ -228,9 +228,9 @@ TEST(RecordFile, ArraysWriteAsPointersDo) {
 }
 
 // Runs of records written in the write buffer's room, as many as it has or
-// fewer, from places that follow the buffered records or not, over records
-// read into the cache: the file ends as writing each record in place gives
-// it, and reads between the runs see what was written.
+// fewer, one at a time or several at once, from places that follow the buffered records or not,
+// over records read into the cache: the file ends as writing each record in place gives it, and
+// reads between the runs see what was written.
 TEST(RecordFile, RecordsWrittenInTheRoomEndAsWritesInPlace) {
   ScratchDir scratch;
   constexpr std::size_t kLength = 20;
@@ -257,11 +257,13 @@ TEST(RecordFile, RecordsWrittenInTheRoomEndAsWritesInPlace) {
     char* at = recordRoom(file, k, room);
     ASSERT_GE(room, 1);
     const std::int64_t count = pick == 2 ? room : 1 + static_cast<std::int64_t>(seed % 400) % room;
+    // Written one at a time, or a part at once and then the rest.
+    const std::int64_t part = pick == 3 ? count / 2 : 0;
     for (std::int64_t i = 0; i < count; ++i) {
       const std::string record(kLength, static_cast<char>('A' + (n + i) % 26));
       std::memcpy(at, record.data(), kLength);
       at += kLength;
-      recordFilled(file);
+      if (i >= part) recordsFilled(file, i == part ? part + 1 : 1);
       const std::size_t place = static_cast<std::size_t>(k - 1) * kLength;
       if (expected.size() < place + kLength) expected.resize(place + kLength, '\0');
       expected.replace(place, kLength, record);

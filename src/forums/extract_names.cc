@@ -45,12 +45,19 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
     const std::int64_t batch = std::min({cached, room, records - nameCount});
     for (std::int64_t i = 0; i < batch; ++i) {
       writeNameRecord(name, record);
-      recordFilled(names);
-      ++nameCount;
-      showProgress(console, progress, nameCount, kCountColour);
       record += kConferenceRecordLength;
       name += kNameRecordLength;
     }
+    // Only the last of the run can fill the buffer and have it written: the
+    // counts before it are shown at once, that one after its write, as
+    // writing and showing each in turn would.
+    if (batch > 1) {
+      recordsFilled(names, batch - 1);
+      showProgressUp(console, progress, nameCount + 1, nameCount + batch - 1, kCountColour);
+    }
+    recordsFilled(names, 1);
+    nameCount += batch;
+    showProgress(console, progress, nameCount, kCountColour);
   }
   closeRecordFile(names);
   closeRecordFile(conferences);

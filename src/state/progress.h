@@ -18,6 +18,13 @@ inline void showProgress(Console& console, CursorPosition position, std::int64_t
   consoleWriteCount(console, position, count < 0 ? 0 : static_cast<std::uint64_t>(count), colour,
                     kNormal);
 }
+// showProgress for each of the counts first, first + 1, ..., last (first
+// >= 0), at once where they only step digits.
+inline void showProgressUp(Console& console, CursorPosition position, std::int64_t first,
+                           std::int64_t last, Colour colour) {
+  consoleWriteCountsUp(console, position, static_cast<std::uint64_t>(first),
+                       static_cast<std::uint64_t>(last), colour, kNormal);
+}
 // Writes the end word at the position and ends the line.
 void endProgress(Console& console, CursorPosition position, std::string_view word = "COMPLETE",
                  Colour colour = kCompleteColour);
