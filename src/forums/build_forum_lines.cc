@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "forums/range_index.h"
 #include "forums/work_records.h"
@@ -47,6 +48,16 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
   TextWriter& forumLines = run.forumLines;
   const std::uint16_t* const entryOf = index.entryOf.data();
   const RangeEntry* const entries = run.ranges.data();
+  // The line's leading columns made once for each entry, not for each line;
+  // an entry whose id is not of three characters has its line made in full.
+  std::vector<UsualLineHead> heads(run.ranges.size());
+  std::vector<char> usual(run.ranges.size());
+  for (std::size_t e = 0; e < run.ranges.size(); ++e) {
+    usual[e] = run.ranges[e].networkId.size() == 3;
+    if (usual[e] != 0) {
+      heads[e] = usualLineHead(run.ranges[e].networkId.data(), run.ranges[e].typeLetter);
+    }
+  }
   for (std::int64_t i = 1; i <= considered; ++i) {
     stepNumberColumns(number);
     showProgress(console, progress, nameCount - i, kCountColour);
@@ -56,13 +67,13 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
     // findRange, from the index's own numbers.
     const std::uint16_t entry = entryOf[i];
     if (entry == 0) continue;
-    const RangeEntry* range = entries + (entry - 1);
     ++run.forumCount;
-    if (range->networkId.size() == 3) {
-      makeUsualForumLine(usualLine, range->networkId.data(), name, range->typeLetter, number);
+    if (usual[entry - 1U] != 0) {
+      makeUsualForumLine(usualLine, heads[entry - 1U], name, number);
       writeLine(forumLines, std::string_view(usualLine, sizeof usualLine));
       continue;
     }
+    const RangeEntry* range = entries + (entry - 1);
     char digits[20];
     const std::to_chars_result text = std::to_chars(digits, digits + sizeof digits, i);
     line.clear();

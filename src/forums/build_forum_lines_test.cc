@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "forums/work_records.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel {
@@ -77,6 +78,33 @@ TEST(BuildForumLines, SkipsEmptyNamesAndConferencesOutsideEveryRange) {
   EXPECT_EQ(f.run.forumCount, 4);
   EXPECT_FALSE(isOpen(f.run.forumLines));
   EXPECT_FALSE(isOpen(f.run.names));
+}
+
+// Ids of three characters take the line's fast path, others not; both give
+// the lines formatForumLine gives, whatever the order of the two.
+TEST(BuildForumLines, IdsOfAnyLengthMixed) {
+  const RangeTable ranges = {{"AB", 1, 2, 'R'}, {"XYZ", 3, 3, 'S'}, {"ABCD", 4, 4, 'P'},
+                             {"", 5, 5, 'S'},   {"QRS", 6, 7, 'P'}, {"LONGER-ID", 8, 8, 'R'}};
+  const std::vector<std::string> names = {"One",  "Two", "Three", "Four",
+                                          "Five", "Six", "Seven", "Eight"};
+  ForumRecords f(names, ranges);
+  buildForumLines(f.run, 8);
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const RangeEntry* range = nullptr;
+    for (const RangeEntry& r : ranges) {
+      if (r.lowBound <= static_cast<double>(i + 1) && static_cast<double>(i + 1) <= r.highBound) {
+        range = &r;
+        break;
+      }
+    }
+    std::string name = names[i];
+    name.resize(20, ' ');
+    expected.push_back(
+        formatForumLine(range->networkId, name, range->typeLetter, std::to_string(i + 1)));
+  }
+  EXPECT_EQ(readFile("TEMPHOLD"), crlf(expected));
+  EXPECT_EQ(f.run.forumCount, 8);
 }
 
 TEST(BuildForumLines, NoNamesOrNoRangesLeaveTheConfiguredForums) {

@@ -100,23 +100,37 @@ inline void stepNumberColumns(NumberColumns& columns) {
   }
 }
 
-// formatForumLine for a three-character id, a name record's bytes and the
-// columns of a number, written to out (kUsualForumLineLength bytes). Inline,
-// with copies of fixed sizes: a line is made for every forum.
-inline void makeUsualForumLine(char* out, const char* networkId, const char* name, char typeLetter,
+// The columns of a forum line that come from its range entry, for a
+// three-character id: the id and its dash, and the type column.
+struct UsualLineHead {
+  std::array<char, 4> id{};
+  char type = ' ';
+};
+inline UsualLineHead usualLineHead(const char* networkId, char typeLetter) {
+  UsualLineHead head;
+  std::memcpy(head.id.data(), networkId, 3);
+  head.id[3] = '-';
+  head.type = typeLetter == 'P' ? ' ' : typeLetter;
+  return head;
+}
+
+// formatForumLine for a three-character id and type as the head holds them,
+// a name record's bytes and the columns of a number, written to out
+// (kUsualForumLineLength bytes). Inline, with copies of fixed sizes: a line
+// is made for every forum.
+inline void makeUsualForumLine(char* out, const UsualLineHead& head, const char* name,
                                const NumberColumns& number) {
   static_assert(kNameRecordLength == 20);
-  std::memcpy(out, networkId, 3);
-  out[3] = '-';
+  std::memcpy(out, head.id.data(), head.id.size());
   // The name's 20 bytes as two copies of 16 that overlap.
-  char head[16];
-  char tail[16];
-  std::memcpy(head, name, 16);
-  std::memcpy(tail, name + 4, 16);
-  std::memcpy(out + 4, head, 16);
-  std::memcpy(out + 8, tail, 16);
+  char first[16];
+  char last[16];
+  std::memcpy(first, name, 16);
+  std::memcpy(last, name + 4, 16);
+  std::memcpy(out + 4, first, 16);
+  std::memcpy(out + 8, last, 16);
   out[24] = ' ';
-  out[25] = typeLetter == 'P' ? ' ' : typeLetter;
+  out[25] = head.type;
   out[26] = ' ';
   std::memcpy(out + 27, number.data(), number.size());
 }

@@ -206,7 +206,7 @@ TEST(WorkRecordsFastPaths, UsualForumLinesForEveryNumber) {
     const std::string name = text(kNameRecordLength);
     const char type = "PRSP"[n % 4];
     char line[kUsualForumLineLength];
-    makeUsualForumLine(line, id.data(), name.data(), type, number);
+    makeUsualForumLine(line, usualLineHead(id.data(), type), name.data(), number);
     ASSERT_EQ(std::string(line, sizeof line), formatForumLine(id, name, type, std::to_string(n)))
         << n;
   }
