@@ -68,6 +68,45 @@ TEST(FormatForumEntry, TheFilledLayoutIsTheEntry) {
   }
 }
 
+// A row laid out once and filled in entry by entry from records where they
+// stand must give the entries built field by field and joined by blanks, a
+// partial row keeping the blank after its last entry.
+TEST(FormatForumEntry, TheFilledRowIsTheEntriesJoined) {
+  std::uint32_t seed = 11;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  Settings settings;
+  for (const char* column : {"LEFT", "RIGHT"}) {
+    for (const char* colour : {"@X0A", "", "@X1F@X07@X4E", "\xff"}) {
+      settings.numberColumn = column;
+      settings.XCNF = std::string(colour) + "c";
+      settings.XTYP = colour;
+      settings.XCFN = std::string("@X").append(colour);
+      const RowLayout layout = rowLayout(settings);
+      for (std::size_t entries = 1; entries <= kRowEntries; ++entries) {
+        std::string table;
+        std::string plain;
+        for (std::size_t i = 0; i < entries; ++i) {
+          ForumRecord record;
+          for (char& byte : record) byte = static_cast<char>(next());
+          table.append(record.data(), record.size());
+          appendForumEntry(plain, settings, record);
+          if (i + 1 < kRowEntries) plain += ' ';
+        }
+        std::string row(layout.text.size(), '\x5a');
+        beginRow(row.data(), layout);
+        for (std::size_t i = 0; i < entries; ++i) {
+          fillRowEntry(row.data(), layout, i, table.data() + i * kForumRecordLength);
+        }
+        ASSERT_EQ(row.substr(0, rowLength(layout, entries)), plain)
+            << column << " " << colour << " " << entries;
+      }
+    }
+  }
+}
+
 TEST(TitleField, AlwaysSeventySevenCharacters) {
   struct Case {
     std::size_t length;
