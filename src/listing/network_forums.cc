@@ -19,12 +19,15 @@ std::uint32_t idKeyOf(const std::string& networkId) {
          static_cast<std::uint32_t>(static_cast<unsigned char>(networkId[2])) << 16;
 }
 
-// The record's id field, its three bytes packed as idKeyOf packs them.
+// The record's id field, its three bytes packed as idKeyOf packs them: read
+// as one word with the byte after the field, which is then dropped.
 std::uint32_t idKeyAt(const char* record) {
-  unsigned char bytes[forum_record::kIdLength];
+  unsigned char bytes[4];
+  static_assert(forum_record::kIdOffset + sizeof bytes <= kForumRecordLength);
   std::memcpy(bytes, record + forum_record::kIdOffset, sizeof bytes);
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16;
+  return (static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+          static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24) &
+         0xFFFFFFU;
 }
 
 // The distinct ids of the network table, open addressing in at least twice
@@ -72,19 +75,23 @@ NetworkForums networkForums(const NetworkTable& networks, const char* table, std
     forums.listOf.push_back(slots.list[s]);
   }
 
-  // One pass notes each record's list (16 bits hold the number of any list
-  // of a table of at most 99 networks) and counts the lists' lengths; the
-  // lists are then laid out one after another and filled in table order.
-  constexpr std::uint16_t kNone = 0xFFFF;
-  std::vector<std::uint16_t> listOfRecord(count, kNone);
+  // One pass notes each record's list and counts the lists' lengths; the
+  // lists are then laid out one after another and filled in table order. A
+  // record of no network is noted as list `lists`, counted but never laid
+  // out, and an empty slot leads there, so the look-up takes no branch on it.
+  static_assert(kNetworkCapacity < 0xFF, "a list's number fits in a byte");
+  const auto none = static_cast<std::uint8_t>(lists);
+  for (std::size_t s = 0; s < slots.key.size(); ++s) {
+    if (slots.key[s] == kNoKey) slots.list[s] = none;
+  }
+  std::vector<std::uint8_t> listOfRecord(count);
   std::vector<std::size_t> length(lists + 1, 0);
   if (lists > 0) {
     const char* record = table;
     for (std::size_t r = 0; r < count; ++r, record += kForumRecordLength) {
-      const std::size_t s = slots.find(idKeyAt(record));
-      if (slots.key[s] == kNoKey) continue;
-      listOfRecord[r] = static_cast<std::uint16_t>(slots.list[s]);
-      ++length[slots.list[s]];
+      const auto d = static_cast<std::uint8_t>(slots.list[slots.find(idKeyAt(record))]);
+      listOfRecord[r] = d;
+      ++length[d];
     }
   }
   forums.listStart.assign(lists + 1, 0);
@@ -94,9 +101,8 @@ NetworkForums networkForums(const NetworkTable& networks, const char* table, std
   forums.numbers.resize(forums.listStart[lists]);
   std::vector<std::size_t> next(forums.listStart.begin(), forums.listStart.end() - 1);
   for (std::size_t r = 0; r < count; ++r) {
-    if (listOfRecord[r] != kNone) {
-      forums.numbers[next[listOfRecord[r]]++] = static_cast<std::uint32_t>(r + 1);
-    }
+    const std::uint8_t d = listOfRecord[r];
+    if (d != none) forums.numbers[next[d]++] = static_cast<std::uint32_t>(r + 1);
   }
   return forums;
 }

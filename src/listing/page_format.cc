@@ -116,12 +116,15 @@ std::string blankLine() {
 
 std::string networkHeaderRow(const Settings& settings, std::string_view heading) {
   std::string row;
-  row.reserve(4 * (settings.XNET.size() + heading.size() + settings.resetColour.size()) + 3);
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0) row += ' ';
-    row.append(settings.XNET).append(heading).append(settings.resetColour);
-  }
+  appendNetworkHeaderRow(row, settings, heading);
   return row;
+}
+
+void appendNetworkHeaderRow(std::string& out, const Settings& settings, std::string_view heading) {
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) out += ' ';
+    out.append(settings.XNET).append(heading).append(settings.resetColour);
+  }
 }
 
 std::string footerLine(const Settings& settings, bool lastPage) {

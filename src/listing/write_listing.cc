@@ -19,19 +19,23 @@ namespace orvanel {
 namespace {
 
 constexpr Address kForumTable{phase::kListing, 0x20};
+
 // Adds one forum, from its record where it stands in the table, to the row
 // laid out where the display file's next line goes; a row of four is written
-// at once and counted.
-void addEntry(Run& run, PageState& page, const RowLayout& layout, const char* record,
+// at once and counted. Nothing is written to the display file while a row is
+// laid out, so row stays where the row's first entry found room for it; it
+// is null while no row is laid out.
+void addEntry(Run& run, PageState& page, const RowLayout& layout, char*& row, const char* record,
               std::string_view heading) {
-  // Nothing is written to the display file while a row is laid out, so each
-  // entry finds the row where the one before it left it.
-  char* row = lineRoom(run.display, layout.text.size());
-  if (page.rowEntries == 0) beginRow(row, layout);
+  if (row == nullptr) {
+    row = lineRoom(run.display, layout.text.size());
+    beginRow(row, layout);
+  }
   fillRowEntry(row, layout, page.rowEntries, record);
   if (++page.rowEntries < kRowEntries) return;
   endLine(run.display, rowLength(layout, kRowEntries));
   page.rowEntries = 0;
+  row = nullptr;
   countFullRow(run, page, heading);
 }
 
@@ -72,6 +76,7 @@ void writeListing(Run& run) {
   const RowLayout layout = rowLayout(run.settings);
   const std::size_t networkCount = run.networks.size();
   PageState page;
+  char* row = nullptr;  // the row being laid out
   for (std::size_t n = 1; n <= networkCount; ++n) {
     const NetworkEntry& network = run.networks[n - 1];
     showProgress(console, networksLeft, static_cast<std::int64_t>(networkCount - n),
@@ -87,13 +92,14 @@ void writeListing(Run& run) {
     if (forumCount > 0) countDownTo(console, recordsLeft, shown, forumCount - 1);
     for (const std::uint32_t r : forumsOf(forums, n - 1)) {
       countDownTo(console, recordsLeft, shown, forumCount - r);
-      addEntry(run, page, layout, table.get() + (r - 1) * kForumRecordLength, heading);
+      addEntry(run, page, layout, row, table.get() + (r - 1) * kForumRecordLength, heading);
     }
     if (forumCount > 0) countDownTo(console, recordsLeft, shown, 0);
     if (page.rowEntries != 0) {
       // A partial row, not counted: each entry keeps its trailing blank.
       endLine(run.display, rowLength(layout, page.rowEntries));
       page.rowEntries = 0;
+      row = nullptr;
     }
     finishNetwork(run, page, n);
   }
