@@ -8,6 +8,8 @@ namespace orvanel {
 
 namespace {
 
+constexpr std::size_t kNoList = ~std::size_t{0};
+
 // No three bytes pack to this, so it stands for an empty slot and for an id
 // of another length, which matches no record.
 constexpr std::uint32_t kNoKey = ~std::uint32_t{0};
@@ -60,11 +62,12 @@ NetworkForums networkForums(const NetworkTable& networks, const char* table, std
   NetworkForums forums;
   IdSlots slots(networks.size());
   std::size_t lists = 0;
-  forums.listOf.reserve(networks.size());
+  std::vector<std::size_t> listOf;  // network n's list, or kNoList
+  listOf.reserve(networks.size());
   for (const NetworkEntry& network : networks) {
     const std::uint32_t k = idKeyOf(network.networkId);
     if (k == kNoKey) {
-      forums.listOf.push_back(kNoList);
+      listOf.push_back(kNoList);
       continue;
     }
     const std::size_t s = slots.find(k);
@@ -72,46 +75,38 @@ NetworkForums networkForums(const NetworkTable& networks, const char* table, std
       slots.key[s] = k;
       slots.list[s] = static_cast<std::uint32_t>(lists++);
     }
-    forums.listOf.push_back(slots.list[s]);
+    listOf.push_back(slots.list[s]);
   }
 
-  // One pass notes each record's list and counts the lists' lengths; the
-  // lists are then laid out one after another and filled in table order. A
-  // record of no network is noted as list `lists`, counted but never laid
-  // out, and an empty slot leads there, so the look-up takes no branch on it.
-  static_assert(kNetworkCapacity < 0xFF, "a list's number fits in a byte");
-  const auto none = static_cast<std::uint8_t>(lists);
+  // One pass links each record to the last one seen of its list. List d
+  // starts from a head past the records, at count + 1 + d; a record of no
+  // network goes to list `lists`, which no network reads, and an empty slot
+  // leads there, so the pass takes no branch on it. Every link is written
+  // once: the record's, when the next of its list comes, and the last one's
+  // at the end.
+  const std::uint32_t none = static_cast<std::uint32_t>(lists);
   for (std::size_t s = 0; s < slots.key.size(); ++s) {
     if (slots.key[s] == kNoKey) slots.list[s] = none;
   }
-  std::vector<std::uint8_t> listOfRecord(count);
-  std::vector<std::size_t> length(lists + 1, 0);
+  const std::size_t heads = count + 1;
+  forums.next = std::make_unique_for_overwrite<std::uint32_t[]>(heads + lists + 1);
+  std::vector<std::uint32_t> last(lists + 1);
+  for (std::size_t d = 0; d <= lists; ++d) last[d] = static_cast<std::uint32_t>(heads + d);
   if (lists > 0) {
     const char* record = table;
-    for (std::size_t r = 0; r < count; ++r, record += kForumRecordLength) {
-      const auto d = static_cast<std::uint8_t>(slots.list[slots.find(idKeyAt(record))]);
-      listOfRecord[r] = d;
-      ++length[d];
+    for (std::uint32_t r = 1; r <= count; ++r, record += kForumRecordLength) {
+      const std::uint32_t d = slots.list[slots.find(idKeyAt(record))];
+      forums.next[last[d]] = r;
+      last[d] = r;
     }
   }
-  forums.listStart.assign(lists + 1, 0);
-  for (std::size_t d = 0; d < lists; ++d) {
-    forums.listStart[d + 1] = forums.listStart[d] + length[d];
-  }
-  forums.numbers.resize(forums.listStart[lists]);
-  std::vector<std::size_t> next(forums.listStart.begin(), forums.listStart.end() - 1);
-  for (std::size_t r = 0; r < count; ++r) {
-    const std::uint8_t d = listOfRecord[r];
-    if (d != none) forums.numbers[next[d]++] = static_cast<std::uint32_t>(r + 1);
+  for (std::size_t d = 0; d <= lists; ++d) forums.next[last[d]] = kEndOfList;
+
+  forums.first.reserve(networks.size());
+  for (const std::size_t d : listOf) {
+    forums.first.push_back(d == kNoList ? kEndOfList : forums.next[heads + d]);
   }
   return forums;
-}
-
-std::span<const std::uint32_t> forumsOf(const NetworkForums& forums, std::size_t n) {
-  const std::size_t d = forums.listOf[n];
-  if (d == kNoList) return {};
-  return std::span<const std::uint32_t>(forums.numbers)
-      .subspan(forums.listStart[d], forums.listStart[d + 1] - forums.listStart[d]);
 }
 
 }  // namespace orvanel

@@ -90,7 +90,7 @@ void writeListing(Run& run) {
     // over between two that are listed are written together.
     std::int64_t shown = forumCount;  // no count of this pass yet
     if (forumCount > 0) countDownTo(console, recordsLeft, shown, forumCount - 1);
-    for (const std::uint32_t r : forumsOf(forums, n - 1)) {
+    for (std::uint32_t r = firstForum(forums, n - 1); r != kEndOfList; r = nextForum(forums, r)) {
       countDownTo(console, recordsLeft, shown, forumCount - r);
       addEntry(run, page, layout, row, table.get() + (r - 1) * kForumRecordLength, heading);
     }
