@@ -160,7 +160,17 @@ void sortKeys(SortKey* keys, std::size_t count, SortedText text) {
   for (SortKey* run = ordered; run != end;) {
     SortKey* runEnd = run + 1;
     while (runEnd != end && ((runEnd->first ^ run->first) & kRadixMask) == 0) ++runEnd;
-    if (runEnd - run > 1) std::sort(run, runEnd, before);
+    if (runEnd - run > 16) {
+      std::sort(run, runEnd, before);
+    } else {
+      // The few keys of a short run put in place one by one.
+      for (SortKey* next = run + 1; next < runEnd; ++next) {
+        const SortKey key = *next;
+        SortKey* at = next;
+        for (; at != run && before(key, at[-1]); --at) *at = at[-1];
+        *at = key;
+      }
+    }
     run = runEnd;
   }
   if (ordered != keys) std::copy(ordered, end, keys);

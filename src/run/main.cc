@@ -1,7 +1,3 @@
-#if __has_include(<malloc.h>)
-#include <malloc.h>
-#endif
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +5,7 @@
 #include "console/console.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "platform/terminal.h"
 #include "program_version.h"
 #include "run/run_main.h"
@@ -41,13 +38,7 @@ int main(int argc, char** argv) {
     print(std::string("orvanel ") + orvanel::kProgramVersion + "\n");
     return 0;
   }
-#ifdef M_MMAP_THRESHOLD
-  // A run is short and its large blocks come and go phase by phase: memory
-  // freed is kept for the next allocation rather than given back and asked
-  // for again, each fresh page at the cost of a fault.
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
-#endif
+  orvanel::platform::prepareHeap();
   orvanel::Console console;
   orvanel::openConsole(console);
   return orvanel::runMain(commandLine, console);
