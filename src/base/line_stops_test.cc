@@ -38,6 +38,11 @@ std::vector<std::string> sampleTexts() {
   std::vector<std::string> texts = {
       "",     "one",      "one\r\n",     "\r\n\r\n",       "a\rb\nc\r\nd\n\re", "ends in CR\r",
       "\x1a", "\r\x1a\n", "one\r\n\x1a", "x\x1a\r\nafter", "NUL\0in\r\n"s,      "\n\n\r\r\n\r"};
+  // A CR LF at every place across the first steps of a search that looks at
+  // several bytes at a time.
+  for (std::size_t at = 0; at < 70; ++at) {
+    texts.push_back(std::string(at, 'a') + "\r\n" + std::string(40, 'b') + "\r\nc");
+  }
   std::mt19937 random(1224);
   const std::string bytes =
       "\r\n\x1a"

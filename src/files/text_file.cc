@@ -13,11 +13,7 @@ namespace orvanel {
 namespace {
 
 constexpr std::size_t kReadBlock = 64 * 1024;
-// Writes start and end on multiples of this in the file where they can: the
-// file system then keeps the file in large pieces, which are quicker to
-// write, to sync and to delete than the small ones that writes across them
-// leave.
-constexpr std::size_t kWriteBlock = 64 * 1024;
+constexpr std::size_t kWriteBlock = kTextWriteBlock;
 
 // Gives the block room for at least `capacity` bytes, keeping its bytes.
 void reserveBlock(TextBlock& block, std::size_t capacity) {
@@ -43,25 +39,6 @@ bool refill(TextReader& reader) {
   reader.filled = got;
   if (got == 0 || (reader.regularSize >= 0 && got < room)) reader.atEnd = true;
   return got > 0;
-}
-
-// Writes the buffer up to the last block boundary of the file that it
-// reaches, the first toBoundary bytes away, and keeps the rest.
-void writeWholeBlocks(TextWriter& writer, std::size_t toBoundary) {
-  TextBlock& out = writer.buffer;
-  if (!platform::isOpen(writer.file)) {
-    out.size = 0;
-    return;
-  }
-  const std::size_t size = toBoundary + (out.size - toBoundary) / kWriteBlock * kWriteBlock;
-  platform::SystemError error = platform::writeFile(writer.file, out.bytes.get(), size);
-  out.size -= size;
-  if (out.size > 0) std::memmove(out.bytes.get(), out.bytes.get() + size, out.size);
-  if (error) {
-    out.size = 0;
-    failSystem(error, writer.path, writer.address + fileop::kWrite);
-  }
-  writer.written += size;
 }
 
 }  // namespace
@@ -224,18 +201,30 @@ TextWriter adoptTextWriter(platform::File file, const std::string& path, Address
   return writer;
 }
 
-void writeLine(TextWriter& writer, std::string_view text) {
+void growLineRoom(TextWriter& writer, std::size_t length) {
   TextBlock& out = writer.buffer;
-  const std::size_t needed = out.size + text.size() + 2;
   // A line longer than the block is held whole, as any other.
-  if (needed > out.capacity) reserveBlock(out, std::max(needed, 2 * out.capacity));
-  char* at = out.bytes.get() + out.size;
-  if (!text.empty()) std::memcpy(at, text.data(), text.size());
-  at[text.size()] = '\r';
-  at[text.size() + 1] = '\n';
-  out.size = needed;
+  reserveBlock(out, std::max(out.size + length + 2, 2 * out.capacity));
+}
+
+// Writes the buffer up to the last block boundary of the file that it
+// reaches, and keeps the rest.
+void writeBufferedBlocks(TextWriter& writer) {
+  TextBlock& out = writer.buffer;
+  if (!platform::isOpen(writer.file)) {
+    out.size = 0;
+    return;
+  }
   const std::size_t toBoundary = kWriteBlock - writer.written % kWriteBlock;
-  if (out.size >= toBoundary) writeWholeBlocks(writer, toBoundary);
+  const std::size_t size = toBoundary + (out.size - toBoundary) / kWriteBlock * kWriteBlock;
+  platform::SystemError error = platform::writeFile(writer.file, out.bytes.get(), size);
+  out.size -= size;
+  if (out.size > 0) std::memmove(out.bytes.get(), out.bytes.get() + size, out.size);
+  if (error) {
+    out.size = 0;
+    failSystem(error, writer.path, writer.address + fileop::kWrite);
+  }
+  writer.written += size;
 }
 
 void flushWriter(TextWriter& writer) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/run_end.h"
+#include "base/short_copy.h"
 #include "platform/files.h"
 
 namespace orvanel {
@@ -62,6 +63,12 @@ inline bool isOpen(const TextReader& reader) {
   return platform::isOpen(reader.file);
 }
 
+// Writes start and end on multiples of this in the file where they can: the
+// file system then keeps the file in large pieces, which are quicker to
+// write, to sync and to delete than the small ones that writes across them
+// leave.
+constexpr std::size_t kTextWriteBlock = 64 * 1024;
+
 // A text file written line by line, each line ended by CR LF, through a
 // buffer. Failures end the run with the fatal error report.
 struct TextWriter {
@@ -87,7 +94,37 @@ struct TextWriter {
 TextWriter createTextWriter(const std::string& path, Address address);
 // Wraps an open file; the writer owns it from now on.
 TextWriter adoptTextWriter(platform::File file, const std::string& path, Address address);
-void writeLine(TextWriter& writer, std::string_view text);
+
+// The rare paths of the writes below: more room for a long line, and
+// writing the buffer out once it reaches a block boundary of the file.
+void growLineRoom(TextWriter& writer, std::size_t length);
+void writeBufferedBlocks(TextWriter& writer);
+
+// Room for a line of up to length bytes, at the end of what is buffered: a
+// line made where it is written needs no copy. It is written by endLine and
+// valid until then, if no other call on the writer comes between; asked for
+// again with no greater length, it gives the same room and what lies there.
+inline char* lineRoom(TextWriter& writer, std::size_t length) {
+  TextBlock& out = writer.buffer;
+  if (length + 2 > out.capacity - out.size) growLineRoom(writer, length);
+  return out.bytes.get() + out.size;
+}
+// Writes the first length bytes of the room lineRoom gave as a line.
+inline void endLine(TextWriter& writer, std::size_t length) {
+  TextBlock& out = writer.buffer;
+  char* end = out.bytes.get() + out.size + length;
+  end[0] = '\r';
+  end[1] = '\n';
+  out.size += length + 2;
+  if (out.size >= kTextWriteBlock - writer.written % kTextWriteBlock) writeBufferedBlocks(writer);
+}
+// Inline, with the copy made of fixed-size pieces: the work files and the
+// listing are tens of thousands of short lines.
+inline void writeLine(TextWriter& writer, std::string_view text) {
+  char* at = lineRoom(writer, text.size());
+  copyShort(at, text.data(), text.size());
+  endLine(writer, text.size());
+}
 void flushWriter(TextWriter& writer);
 // Flushes and forces the file's contents to the disk.
 void syncWriter(TextWriter& writer);

@@ -184,5 +184,32 @@ TEST(TextWriter, LinesOfAnyLengthAcrossTheBlock) {
   EXPECT_EQ(readFile("out.txt"), expected);
 }
 
+// Lines laid out in the writer's own room, in more room than they take and
+// asked for again part way, across block boundaries and past the block: the
+// file is what writeLine gives for the same lines.
+TEST(TextWriter, LinesLaidOutInTheirRoomAreWrittenAsLines) {
+  ScratchDir dir;
+  std::string expected;
+  {
+    TextWriter writer = createTextWriter("out.txt", kAt);
+    std::uint32_t seed = 9;
+    for (int n = 0; n < 3000; ++n) {
+      seed = seed * 1103515245u + 12345u;
+      std::size_t length = (seed >> 16) % 300;
+      if (n == 1000) length = 70000;
+      const std::size_t room = length + (seed >> 8) % 40;
+      char* at = lineRoom(writer, room);
+      for (std::size_t i = 0; i < length / 2; ++i) at[i] = static_cast<char>('a' + n % 26);
+      // Asked for again, the room is where it was, with what lies there.
+      at = lineRoom(writer, room);
+      for (std::size_t i = length / 2; i < length; ++i) at[i] = static_cast<char>('a' + n % 26);
+      endLine(writer, length);
+      expected += std::string(length, static_cast<char>('a' + n % 26)) + "\r\n";
+    }
+    closeWriter(writer);
+  }
+  EXPECT_EQ(readFile("out.txt"), expected);
+}
+
 }  // namespace
 }  // namespace orvanel

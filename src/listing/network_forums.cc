@@ -8,6 +8,8 @@ namespace orvanel {
 
 namespace {
 
+constexpr std::size_t kNoList = ~std::size_t{0};
+
 // No three bytes pack to this, so it stands for an empty slot and for an id
 // of another length, which matches no record.
 constexpr std::uint32_t kNoKey = ~std::uint32_t{0};
@@ -19,12 +21,15 @@ std::uint32_t idKeyOf(const std::string& networkId) {
          static_cast<std::uint32_t>(static_cast<unsigned char>(networkId[2])) << 16;
 }
 
-// The record's id field, its three bytes packed as idKeyOf packs them.
+// The record's id field, its three bytes packed as idKeyOf packs them: read
+// as one word with the byte after the field, which is then dropped.
 std::uint32_t idKeyAt(const char* record) {
-  unsigned char bytes[forum_record::kIdLength];
+  unsigned char bytes[4];
+  static_assert(forum_record::kIdOffset + sizeof bytes <= kForumRecordLength);
   std::memcpy(bytes, record + forum_record::kIdOffset, sizeof bytes);
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16;
+  return (static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+          static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24) &
+         0xFFFFFFU;
 }
 
 // The distinct ids of the network table, open addressing in at least twice
@@ -57,11 +62,12 @@ NetworkForums networkForums(const NetworkTable& networks, const char* table, std
   NetworkForums forums;
   IdSlots slots(networks.size());
   std::size_t lists = 0;
-  forums.listOf.reserve(networks.size());
+  std::vector<std::size_t> listOf;  // network n's list, or kNoList
+  listOf.reserve(networks.size());
   for (const NetworkEntry& network : networks) {
     const std::uint32_t k = idKeyOf(network.networkId);
     if (k == kNoKey) {
-      forums.listOf.push_back(kNoList);
+      listOf.push_back(kNoList);
       continue;
     }
     const std::size_t s = slots.find(k);
@@ -69,43 +75,38 @@ NetworkForums networkForums(const NetworkTable& networks, const char* table, std
       slots.key[s] = k;
       slots.list[s] = static_cast<std::uint32_t>(lists++);
     }
-    forums.listOf.push_back(slots.list[s]);
+    listOf.push_back(slots.list[s]);
   }
 
-  // One pass notes each record's list (16 bits hold the number of any list
-  // of a table of at most 99 networks) and counts the lists' lengths; the
-  // lists are then laid out one after another and filled in table order.
-  constexpr std::uint16_t kNone = 0xFFFF;
-  std::vector<std::uint16_t> listOfRecord(count, kNone);
-  std::vector<std::size_t> length(lists + 1, 0);
+  // One pass links each record to the last one seen of its list. List d
+  // starts from a head past the records, at count + 1 + d; a record of no
+  // network goes to list `lists`, which no network reads, and an empty slot
+  // leads there, so the pass takes no branch on it. Every link is written
+  // once: the record's, when the next of its list comes, and the last one's
+  // at the end.
+  const std::uint32_t none = static_cast<std::uint32_t>(lists);
+  for (std::size_t s = 0; s < slots.key.size(); ++s) {
+    if (slots.key[s] == kNoKey) slots.list[s] = none;
+  }
+  const std::size_t heads = count + 1;
+  forums.next = std::make_unique_for_overwrite<std::uint32_t[]>(heads + lists + 1);
+  std::vector<std::uint32_t> last(lists + 1);
+  for (std::size_t d = 0; d <= lists; ++d) last[d] = static_cast<std::uint32_t>(heads + d);
   if (lists > 0) {
     const char* record = table;
-    for (std::size_t r = 0; r < count; ++r, record += kForumRecordLength) {
-      const std::size_t s = slots.find(idKeyAt(record));
-      if (slots.key[s] == kNoKey) continue;
-      listOfRecord[r] = static_cast<std::uint16_t>(slots.list[s]);
-      ++length[slots.list[s]];
+    for (std::uint32_t r = 1; r <= count; ++r, record += kForumRecordLength) {
+      const std::uint32_t d = slots.list[slots.find(idKeyAt(record))];
+      forums.next[last[d]] = r;
+      last[d] = r;
     }
   }
-  forums.listStart.assign(lists + 1, 0);
-  for (std::size_t d = 0; d < lists; ++d) {
-    forums.listStart[d + 1] = forums.listStart[d] + length[d];
-  }
-  forums.numbers.resize(forums.listStart[lists]);
-  std::vector<std::size_t> next(forums.listStart.begin(), forums.listStart.end() - 1);
-  for (std::size_t r = 0; r < count; ++r) {
-    if (listOfRecord[r] != kNone) {
-      forums.numbers[next[listOfRecord[r]]++] = static_cast<std::uint32_t>(r + 1);
-    }
+  for (std::size_t d = 0; d <= lists; ++d) forums.next[last[d]] = kEndOfList;
+
+  forums.first.reserve(networks.size());
+  for (const std::size_t d : listOf) {
+    forums.first.push_back(d == kNoList ? kEndOfList : forums.next[heads + d]);
   }
   return forums;
-}
-
-std::span<const std::uint32_t> forumsOf(const NetworkForums& forums, std::size_t n) {
-  const std::size_t d = forums.listOf[n];
-  if (d == kNoList) return {};
-  return std::span<const std::uint32_t>(forums.numbers)
-      .subspan(forums.listStart[d], forums.listStart[d + 1] - forums.listStart[d]);
 }
 
 }  // namespace orvanel

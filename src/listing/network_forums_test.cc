@@ -27,11 +27,13 @@ std::vector<std::uint32_t> scanFor(const std::string& networkId, const std::stri
 void expectSameAsScans(const NetworkTable& networks, const std::string& table) {
   const NetworkForums forums =
       networkForums(networks, table.data(), table.size() / kForumRecordLength);
-  ASSERT_EQ(forums.listOf.size(), networks.size());
+  ASSERT_EQ(forums.first.size(), networks.size());
   for (std::size_t n = 0; n < networks.size(); ++n) {
-    const std::span<const std::uint32_t> got = forumsOf(forums, n);
-    EXPECT_EQ(std::vector<std::uint32_t>(got.begin(), got.end()),
-              scanFor(networks[n].networkId, table))
+    std::vector<std::uint32_t> got;
+    for (std::uint32_t r = firstForum(forums, n); r != kEndOfList; r = nextForum(forums, r)) {
+      got.push_back(r);
+    }
+    EXPECT_EQ(got, scanFor(networks[n].networkId, table))
         << "network " << n << " '" << networks[n].networkId << "'";
   }
 }

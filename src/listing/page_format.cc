@@ -27,7 +27,9 @@ std::string networkHeading(std::string_view description) {
   if (description.size() >= kHeadingWidth) return std::string(description);
   std::size_t spare = kHeadingWidth - description.size();
   std::size_t left = spare / 2;
-  return std::string(left, ' ') + std::string(description) + std::string(spare - left, ' ');
+  std::string heading(kHeadingWidth, ' ');
+  heading.replace(left, description.size(), description);
+  return heading;
 }
 
 void appendForumEntry(std::string& out, const Settings& settings, const ForumRecord& record) {
@@ -60,6 +62,18 @@ EntryLayout entryLayout(const Settings& settings) {
     layout.numberAt = layout.typeAt + 1 + 1 + settings.XCFN.size();
   }
   return layout;
+}
+
+RowLayout rowLayout(const Settings& settings) {
+  const EntryLayout entry = entryLayout(settings);
+  RowLayout row;
+  row.entryWidth = entry.text.size() + 1;
+  row.text.reserve(kRowEntries * row.entryWidth);
+  for (std::size_t i = 0; i < kRowEntries; ++i) row.text.append(entry.text).append(" ");
+  row.numberAt = entry.numberAt;
+  row.typeAt = entry.typeAt;
+  row.nameAt = entry.nameAt;
+  return row;
 }
 
 std::string formatForumEntry(const Settings& settings, const ForumRecord& record) {
@@ -101,8 +115,16 @@ std::string blankLine() {
 }
 
 std::string networkHeaderRow(const Settings& settings, std::string_view heading) {
-  std::string one = settings.XNET + std::string(heading) + settings.resetColour;
-  return one + " " + one + " " + one + " " + one;
+  std::string row;
+  appendNetworkHeaderRow(row, settings, heading);
+  return row;
+}
+
+void appendNetworkHeaderRow(std::string& out, const Settings& settings, std::string_view heading) {
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) out += ' ';
+    out.append(settings.XNET).append(heading).append(settings.resetColour);
+  }
 }
 
 std::string footerLine(const Settings& settings, bool lastPage) {

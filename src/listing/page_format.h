@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/short_copy.h"
 #include "forums/work_records.h"
 #include "state/settings.h"
 
@@ -47,6 +48,39 @@ inline void appendEntry(std::string& out, const EntryLayout& layout, const Forum
   std::memcpy(entry + layout.nameAt, record.data() + forum_record::kNameOffset, kShownNameLength);
 }
 
+// A row of the listing: up to four entries, each followed by a blank but the
+// last of a full row. Made once for the listing from the entry layout; a row
+// is then laid where it is written and each entry filled in from its record
+// where that stands, with copies of fixed sizes.
+constexpr std::size_t kRowEntries = 4;
+struct RowLayout {
+  std::string text;            // kRowEntries blank entries, each followed by a blank
+  std::size_t entryWidth = 0;  // an entry and its blank
+  std::size_t numberAt = 0;    // the fields, in the row's first entry
+  std::size_t typeAt = 0;
+  std::size_t nameAt = 0;
+};
+RowLayout rowLayout(const Settings& settings);
+// The row's bytes, as rowLayout(...).text.size() bytes at row.
+inline void beginRow(char* row, const RowLayout& layout) {
+  copyShort(row, layout.text.data(), layout.text.size());
+}
+// Fills entry index (from 0) of the row in from a forum record where it
+// stands (kForumRecordLength bytes).
+inline void fillRowEntry(char* row, const RowLayout& layout, std::size_t index,
+                         const char* record) {
+  char* entry = row + index * layout.entryWidth;
+  std::memcpy(entry + layout.numberAt, record + forum_record::kNumberOffset,
+              forum_record::kNumberLength);
+  entry[layout.typeAt] = record[forum_record::kTypeOffset];
+  std::memcpy(entry + layout.nameAt, record + forum_record::kNameOffset, kShownNameLength);
+}
+// The length of a row of this many entries: a full row has no blank at its
+// end, a partial one keeps every entry's.
+inline std::size_t rowLength(const RowLayout& layout, std::size_t entries) {
+  return entries * layout.entryWidth - (entries == kRowEntries ? 1 : 0);
+}
+
 // The title centred at column 39 and made exactly 77 characters; a title of
 // 78 or more characters gets no blanks and shows its first 77.
 std::string titleField(std::string_view listTitle);
@@ -61,6 +95,8 @@ std::string titleLine(const Settings& settings);
 std::string boxBottom(const Settings& settings);
 std::string blankLine();
 std::string networkHeaderRow(const Settings& settings, std::string_view heading);
+// The same row appended to out, whose room the listing uses for every network.
+void appendNetworkHeaderRow(std::string& out, const Settings& settings, std::string_view heading);
 // The footer; on the last page of the file it has no XMRE blocks and no
 // "@MORE@".
 std::string footerLine(const Settings& settings, bool lastPage);

@@ -11,6 +11,16 @@ namespace {
 
 using testing::forumRecord;
 
+// A record of bytes of any kind, from a fixed-seed sequence.
+ForumRecord randomRecord(std::uint32_t& seed) {
+  ForumRecord record;
+  for (char& byte : record) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<char>(seed >> 16);
+  }
+  return record;
+}
+
 TEST(NetworkHeading, CentresWithTheOddBlankOnTheRight) {
   struct Case {
     std::string description;
@@ -43,10 +53,6 @@ TEST(FormatForumEntry, LeftAndRightLayouts) {
 // field, for both layouts, colour codes of any length and bytes of any kind.
 TEST(FormatForumEntry, TheFilledLayoutIsTheEntry) {
   std::uint32_t seed = 5;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
-  };
   Settings settings;
   for (const char* column : {"LEFT", "RIGHT", "left"}) {
     for (const char* colour : {"@X01", "", "@X1F@X07", "\xff"}) {
@@ -56,13 +62,46 @@ TEST(FormatForumEntry, TheFilledLayoutIsTheEntry) {
       settings.XCFN = std::string("n").append(colour);
       const EntryLayout layout = entryLayout(settings);
       for (int n = 0; n < 50; ++n) {
-        ForumRecord record;
-        for (char& byte : record) byte = static_cast<char>(next());
+        const ForumRecord record = randomRecord(seed);
         std::string built = "row ";
         appendForumEntry(built, settings, record);
         std::string filled = "row ";
         appendEntry(filled, layout, record);
         ASSERT_EQ(filled, built) << column << " " << colour;
+      }
+    }
+  }
+}
+
+// A row laid out once and filled in entry by entry from records where they
+// stand must give the entries built field by field and joined by blanks, a
+// partial row keeping the blank after its last entry.
+TEST(FormatForumEntry, TheFilledRowIsTheEntriesJoined) {
+  std::uint32_t seed = 11;
+  Settings settings;
+  for (const char* column : {"LEFT", "RIGHT"}) {
+    for (const char* colour : {"@X0A", "", "@X1F@X07@X4E", "\xff"}) {
+      settings.numberColumn = column;
+      settings.XCNF = std::string(colour) + "c";
+      settings.XTYP = colour;
+      settings.XCFN = std::string("@X").append(colour);
+      const RowLayout layout = rowLayout(settings);
+      for (std::size_t entries = 1; entries <= kRowEntries; ++entries) {
+        std::string table;
+        std::string plain;
+        for (std::size_t i = 0; i < entries; ++i) {
+          const ForumRecord record = randomRecord(seed);
+          table.append(record.data(), record.size());
+          appendForumEntry(plain, settings, record);
+          if (i + 1 < kRowEntries) plain += ' ';
+        }
+        std::string row(layout.text.size(), '\x5a');
+        beginRow(row.data(), layout);
+        for (std::size_t i = 0; i < entries; ++i) {
+          fillRowEntry(row.data(), layout, i, table.data() + i * kForumRecordLength);
+        }
+        ASSERT_EQ(row.substr(0, rowLength(layout, entries)), plain)
+            << column << " " << colour << " " << entries;
       }
     }
   }

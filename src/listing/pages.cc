@@ -25,7 +25,8 @@ void writePageHeader(Run& run, PageState& page, std::string_view heading) {
   makeLines(settings, page);
   if (page.headerRow.empty() || page.headerHeading != heading) {
     page.headerHeading = heading;
-    page.headerRow = networkHeaderRow(settings, heading);
+    page.headerRow.clear();
+    appendNetworkHeaderRow(page.headerRow, settings, heading);
   }
   writeLine(out, clearLine());
   writeLine(out, page.boxTop);

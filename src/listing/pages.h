@@ -16,11 +16,10 @@ constexpr int kCountFilledTo = 19;
 
 // Where the listing stands on its current page, one for the whole listing.
 struct PageState {
-  int lineCount = 0;      // lines counted on the page: 6 after a header, at most 20
-  bool newPage = false;   // set only while a header is due
-  bool lastPage = false;  // set just before the file's last footer, for good
-  std::string rowText;    // the forum row being assembled
-  int rowEntries = 0;     // entries in rowText, 0 to 4
+  int lineCount = 0;           // lines counted on the page: 6 after a header, at most 20
+  bool newPage = false;        // set only while a header is due
+  bool lastPage = false;       // set just before the file's last footer, for good
+  std::size_t rowEntries = 0;  // entries of the forum row being laid out, 0 to 4
   // The lines that every page repeats, made the first time they are needed
   // from settings that no longer change, and the network header row of the
   // heading last written.

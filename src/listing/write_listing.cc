@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "files/file_names.h"
 #include "files/record_file.h"
+#include "files/text_file.h"
 #include "forums/work_records.h"
 #include "listing/display_file.h"
 #include "listing/network_forums.h"
@@ -19,21 +19,23 @@ namespace orvanel {
 namespace {
 
 constexpr Address kForumTable{phase::kListing, 0x20};
-constexpr std::size_t kRowWidth = 4;
 
-// Adds one forum to the row being assembled; a row of four is written at
-// once and counted.
-void addEntry(Run& run, PageState& page, const EntryLayout& layout, const ForumRecord& record,
+// Adds one forum, from its record where it stands in the table, to the row
+// laid out where the display file's next line goes; a row of four is written
+// at once and counted. Nothing is written to the display file while a row is
+// laid out, so row stays where the row's first entry found room for it; it
+// is null while no row is laid out.
+void addEntry(Run& run, PageState& page, const RowLayout& layout, char*& row, const char* record,
               std::string_view heading) {
-  appendEntry(page.rowText, layout, record);
-  ++page.rowEntries;
-  if (page.rowEntries < static_cast<int>(kRowWidth)) {
-    page.rowText += ' ';
-    return;
+  if (row == nullptr) {
+    row = lineRoom(run.display, layout.text.size());
+    beginRow(row, layout);
   }
-  writeLine(run.display, page.rowText);
+  fillRowEntry(row, layout, page.rowEntries, record);
+  if (++page.rowEntries < kRowEntries) return;
+  endLine(run.display, rowLength(layout, kRowEntries));
   page.rowEntries = 0;
-  page.rowText.clear();
+  row = nullptr;
   countFullRow(run, page, heading);
 }
 
@@ -71,10 +73,10 @@ void writeListing(Run& run) {
   readRecords(run.forumTable, 1, forumCount, table.get());
   const NetworkForums forums = networkForums(run.networks, table.get(), tableCount);
 
-  const EntryLayout layout = entryLayout(run.settings);
+  const RowLayout layout = rowLayout(run.settings);
   const std::size_t networkCount = run.networks.size();
   PageState page;
-  ForumRecord record{};
+  char* row = nullptr;  // the row being laid out
   for (std::size_t n = 1; n <= networkCount; ++n) {
     const NetworkEntry& network = run.networks[n - 1];
     showProgress(console, networksLeft, static_cast<std::int64_t>(networkCount - n),
@@ -88,17 +90,16 @@ void writeListing(Run& run) {
     // over between two that are listed are written together.
     std::int64_t shown = forumCount;  // no count of this pass yet
     if (forumCount > 0) countDownTo(console, recordsLeft, shown, forumCount - 1);
-    for (const std::uint32_t r : forumsOf(forums, n - 1)) {
+    for (std::uint32_t r = firstForum(forums, n - 1); r != kEndOfList; r = nextForum(forums, r)) {
       countDownTo(console, recordsLeft, shown, forumCount - r);
-      std::memcpy(record.data(), table.get() + (r - 1) * kForumRecordLength, record.size());
-      addEntry(run, page, layout, record, heading);
+      addEntry(run, page, layout, row, table.get() + (r - 1) * kForumRecordLength, heading);
     }
     if (forumCount > 0) countDownTo(console, recordsLeft, shown, 0);
     if (page.rowEntries != 0) {
       // A partial row, not counted: each entry keeps its trailing blank.
-      writeLine(run.display, page.rowText);
+      endLine(run.display, rowLength(layout, page.rowEntries));
       page.rowEntries = 0;
-      page.rowText.clear();
+      row = nullptr;
     }
     finishNetwork(run, page, n);
   }
