@@ -39,7 +39,6 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
   // Numbered for the conferences this phase considers.
   const RangeIndex index = rangeIndex(run.ranges, static_cast<std::int32_t>(considered));
   static_assert(kForumLimit <= 9999, "forum numbers fit their four columns");
-  char usualLine[kUsualForumLineLength];
   NumberColumns number = kNumberColumnsOfZero;
   std::string line;  // one text for every other forum line
   // Held here rather than read through run again after every byte written.
@@ -69,8 +68,10 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
     if (entry == 0) continue;
     ++run.forumCount;
     if (usual[entry - 1U] != 0) {
-      makeUsualForumLine(usualLine, heads[entry - 1U], name, number);
-      writeLine(forumLines, std::string_view(usualLine, sizeof usualLine));
+      // Made where the writer's next line goes: no copy of the line.
+      makeUsualForumLine(lineRoom(forumLines, kUsualForumLineLength), heads[entry - 1U], name,
+                         number);
+      endLine(forumLines, kUsualForumLineLength);
       continue;
     }
     const RangeEntry* range = entries + (entry - 1);
