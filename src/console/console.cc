@@ -339,33 +339,43 @@ void jumpCount(Console& console, std::uint64_t to, std::uint64_t steps) {
 
 }  // namespace
 
-void consoleWriteCountsDown(Console& console, CursorPosition position, std::uint64_t first,
-                            std::uint64_t last, Colour colour, Colour after) {
+namespace {
+
+// The counts from first on to last, one by one the way to last; a run of
+// them that stands in place with as many digits is set at once.
+void writeCountRun(Console& console, CursorPosition position, std::uint64_t first,
+                   std::uint64_t last, Colour colour, Colour after, bool up) {
+  constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
   Screen& screen = console.screen;
   std::uint64_t count = first;
   consoleWriteCount(console, position, count, colour, after);
   bool jumped = false;
-  while (count > last) {
+  while (up ? count < last : count > last) {
     if (console.countChanges == screen.changes &&
         console.countAt == std::bit_cast<std::uint64_t>(position) &&
         console.countColours == (colour | after << 8) && console.lastCount == count) {
-      // The count stands in place: the counts down to the lowest one of as
-      // many digits would each change only digits, so the last of them is
-      // what they leave.
-      std::uint64_t lowest = 0;
-      if (console.countDigits > 1) {
-        lowest = 1;
-        for (int i = 1; i < console.countDigits; ++i) lowest *= 10;
+      // The count stands in place: the counts on to the lowest or highest
+      // one of as many digits would each change only digits, so the last of
+      // them is what they leave.
+      std::uint64_t bound = 0;
+      if (up) {
+        bound = 9;
+        for (int i = 1; i < console.countDigits; ++i) {
+          bound = bound > kMost / 10 ? kMost : bound * 10 + 9;
+        }
+      } else if (console.countDigits > 1) {
+        bound = 1;
+        for (int i = 1; i < console.countDigits; ++i) bound *= 10;
       }
-      const std::uint64_t to = std::max(lowest, last);
-      if (to < count) {
-        jumpCount(console, to, count - to);
+      const std::uint64_t to = up ? std::min(bound, last) : std::max(bound, last);
+      if (to != count) {
+        jumpCount(console, to, up ? to - count : count - to);
         count = to;
         jumped = true;
         continue;
       }
     }
-    --count;
+    count = up ? count + 1 : count - 1;
     consoleWriteCount(console, position, count, colour, after);
   }
   if (jumped) {
@@ -376,41 +386,16 @@ void consoleWriteCountsDown(Console& console, CursorPosition position, std::uint
   }
 }
 
+}  // namespace
+
+void consoleWriteCountsDown(Console& console, CursorPosition position, std::uint64_t first,
+                            std::uint64_t last, Colour colour, Colour after) {
+  writeCountRun(console, position, first, last, colour, after, false);
+}
+
 void consoleWriteCountsUp(Console& console, CursorPosition position, std::uint64_t first,
                           std::uint64_t last, Colour colour, Colour after) {
-  Screen& screen = console.screen;
-  std::uint64_t count = first;
-  consoleWriteCount(console, position, count, colour, after);
-  bool jumped = false;
-  while (count < last) {
-    if (console.countChanges == screen.changes &&
-        console.countAt == std::bit_cast<std::uint64_t>(position) &&
-        console.countColours == (colour | after << 8) && console.lastCount == count) {
-      // The count stands in place: the counts up to the highest one of as
-      // many digits would each change only digits, so the last of them is
-      // what they leave.
-      constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
-      std::uint64_t highest = 9;
-      for (int i = 1; i < console.countDigits; ++i) {
-        highest = highest > kMost / 10 ? kMost : highest * 10 + 9;
-      }
-      const std::uint64_t to = std::min(highest, last);
-      if (to > count) {
-        jumpCount(console, to, to - count);
-        count = to;
-        jumped = true;
-        continue;
-      }
-    }
-    ++count;
-    consoleWriteCount(console, position, count, colour, after);
-  }
-  if (jumped) {
-    console.writesSinceClock += console.countsInline;
-    console.countsInline = 0;
-    pollInterrupt(console);
-    maybeDraw(console);
-  }
+  writeCountRun(console, position, first, last, colour, after, true);
 }
 
 void consoleBell(Console& console) {

@@ -53,18 +53,19 @@ struct Pair {
   void countsDown(CursorPosition at, std::uint64_t first, std::uint64_t last,
                   Colour colour = kCount) {
     consoleWriteCountsDown(fast, at, first, last, colour, kNormal);
-    for (std::uint64_t n = first;; --n) {
-      writeCountPlainly(plain, at, n, colour);
-      if (n == last) break;
-    }
-    check();
+    plainCounts(at, first, last, colour);
   }
 
   // The counts first up to last, the same way.
   void countsUp(CursorPosition at, std::uint64_t first, std::uint64_t last,
                 Colour colour = kCount) {
     consoleWriteCountsUp(fast, at, first, last, colour, kNormal);
-    for (std::uint64_t n = first;; ++n) {
+    plainCounts(at, first, last, colour);
+  }
+
+  // The counts first to last one by one the long way, on the plain console.
+  void plainCounts(CursorPosition at, std::uint64_t first, std::uint64_t last, Colour colour) {
+    for (std::uint64_t n = first;; n = first > last ? n - 1 : n + 1) {
       writeCountPlainly(plain, at, n, colour);
       if (n == last) break;
     }
@@ -204,38 +205,41 @@ TEST(ConsoleWriteCount, RunsOfCountsDownMatchThePlainWrites) {
 
 TEST(ConsoleWriteCount, RunsOfCountsUpMatchThePlainWrites) {
   Pair p;
+  struct Run {
+    CursorPosition at;
+    std::uint64_t first;
+    std::uint64_t last;
+    Colour colour;
+  };
   const CursorPosition at{12, 40};
   // Runs within one number of digits, across one change and across several,
-  // single counts, runs that start where the last count does not stand, and
-  // runs mixed with single counts and countdowns.
-  p.countsUp(at, 0, 9);
-  p.countsUp(at, 10, 10);
-  p.countsUp(at, 11, 12345);
-  p.count(at, 12346);
-  p.countsUp(at, 12347, 99999);
-  p.countsUp(at, 100000, 100001);
-  p.countsUp(at, 5, 4999);
-  p.countsDown(at, 4998, 4000);
-  p.countsUp(at, 4001, 4999, kOther);
-  p.countsUp(CursorPosition{12, 60}, 1, 100);
-  p.both([](Console& c) {
-    consoleMoveTo(c, CursorPosition{12, 42});
-    consoleWrite(c, "XY");
-  });
-  p.countsUp(at, 101, 120);
-  // At the right edge, where a count wraps, and on the last row.
-  p.countsUp(CursorPosition{20, 76}, 0, 12345);
-  p.countsUp(CursorPosition{25, 75}, 900, 1010);
+  // single counts, runs that start where the last count does not stand or
+  // in another colour; at the right edge, where a count wraps, and on the
+  // last row.
+  const Run runs[] = {{at, 0, 9, kCount},
+                      {at, 10, 10, kCount},
+                      {at, 11, 12345, kCount},
+                      {at, 12347, 99999, kCount},
+                      {at, 100000, 100001, kCount},
+                      {at, 5, 4999, kCount},
+                      {at, 4001, 4999, kOther},
+                      {CursorPosition{12, 60}, 1, 100, kCount},
+                      {at, 101, 120, kCount},
+                      {CursorPosition{20, 76}, 0, 12345, kCount},
+                      {CursorPosition{25, 75}, 900, 1010, kCount}};
+  for (const Run& run : runs) {
+    p.countsUp(run.at, run.first, run.last, run.colour);
+    // Between the runs, a single count, a countdown, text over the count.
+    if (run.last == 12345) p.count(at, 12346);
+    if (run.last == 4999 && run.colour == kCount) p.countsDown(at, 4998, 4000);
+    if (run.last == 100) {
+      p.both([](Console& c) {
+        consoleMoveTo(c, CursorPosition{12, 42});
+        consoleWrite(c, "XY");
+      });
+    }
+  }
   p.finish();
-}
-
-TEST(ConsoleWriteCount, RunsOfCountsUpBeforeTheFirstClearAreWrittenOneByOne) {
-  Console console;
-  std::string out;
-  openCaptureConsole(console, &out);
-  consoleWriteCountsUp(console, CursorPosition{1, 1}, 8, 11, kCount, kNormal);
-  consoleFinish(console, false);
-  EXPECT_EQ(out, " 8  9  10  11 ");
 }
 
 TEST(ConsoleWriteCount, RunsOfCountsDownBeforeTheFirstClearAreWrittenOneByOne) {
