@@ -343,8 +343,9 @@ namespace {
 
 // The counts from first on to last, one by one the way to last; a run of
 // them that stands in place with as many digits is set at once.
+template <bool up>
 void writeCountRun(Console& console, CursorPosition position, std::uint64_t first,
-                   std::uint64_t last, Colour colour, Colour after, bool up) {
+                   std::uint64_t last, Colour colour, Colour after) {
   constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
   Screen& screen = console.screen;
   std::uint64_t count = first;
@@ -358,7 +359,7 @@ void writeCountRun(Console& console, CursorPosition position, std::uint64_t firs
       // one of as many digits would each change only digits, so the last of
       // them is what they leave.
       std::uint64_t bound = 0;
-      if (up) {
+      if constexpr (up) {
         bound = 9;
         for (int i = 1; i < console.countDigits; ++i) {
           bound = bound > kMost / 10 ? kMost : bound * 10 + 9;
@@ -390,12 +391,12 @@ void writeCountRun(Console& console, CursorPosition position, std::uint64_t firs
 
 void consoleWriteCountsDown(Console& console, CursorPosition position, std::uint64_t first,
                             std::uint64_t last, Colour colour, Colour after) {
-  writeCountRun(console, position, first, last, colour, after, false);
+  writeCountRun<false>(console, position, first, last, colour, after);
 }
 
 void consoleWriteCountsUp(Console& console, CursorPosition position, std::uint64_t first,
                           std::uint64_t last, Colour colour, Colour after) {
-  writeCountRun(console, position, first, last, colour, after, true);
+  writeCountRun<true>(console, position, first, last, colour, after);
 }
 
 void consoleBell(Console& console) {
