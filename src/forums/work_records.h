@@ -85,18 +85,21 @@ using NumberColumns = std::array<char, 4>;
 constexpr NumberColumns kNumberColumnsOfZero = {' ', ' ', ' ', '0'};
 
 // The columns of the number one more, for numbers below 9999: a count that
-// goes up by one needs no division. Inline: it steps for every conference.
+// goes up by one needs no division. Inline, and each column by its own
+// index, so that the columns can stay in registers: it steps for every
+// conference.
+inline bool stepNumberColumn(char& column) {
+  if (column == '9') {
+    column = '0';
+    return true;  // carried
+  }
+  column = column == ' ' ? '1' : static_cast<char>(column + 1);
+  return false;
+}
 inline void stepNumberColumns(NumberColumns& columns) {
-  for (std::size_t i = columns.size(); i-- > 0;) {
-    if (columns[i] == ' ') {
-      columns[i] = '1';
-      return;
-    }
-    if (columns[i] != '9') {
-      ++columns[i];
-      return;
-    }
-    columns[i] = '0';
+  if (stepNumberColumn(columns[3]) && stepNumberColumn(columns[2]) &&
+      stepNumberColumn(columns[1])) {
+    stepNumberColumn(columns[0]);
   }
 }
 
