@@ -8,11 +8,36 @@
 #include "base/run_end.h"
 #include "bench_support.h"
 #include "forums/build_forum_lines.h"
+#include "forums/extract_names.h"
 #include "listing/write_listing.h"
 #include "run/run_main.h"
 
 namespace orvanel::bench {
 namespace {
+
+// Every record of the conference file read and its name written to TEMP.
+void BM_NameExtraction(benchmark::State& state) {
+  BoardDir dir(benchBoard());
+  PreparedRun prepared;
+  std::string why;
+  std::int64_t names = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!prepareRun(prepared, Stage::kExtraction, why)) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    state.ResumeTiming();
+    try {
+      names += extractNames(*prepared.run, *prepared.run->settings.inputFile);
+    } catch (const RunEnd&) {
+      state.SkipWithError("name extraction ended the run");
+      break;
+    }
+  }
+  state.SetItemsProcessed(names);
+}
+BENCHMARK(BM_NameExtraction)->Unit(benchmark::kMillisecond);
 
 // Every record of TEMP up to the forum limit looked up in the range table.
 void BM_ForumRecordBuilding(benchmark::State& state) {
