@@ -81,7 +81,7 @@ void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount)
       failFatal(kPastEndText, kSortedFile + fileop::kPastEnd);
     }
     ForumRecord record = parseForumLine(lines[static_cast<std::size_t>(k - 1)]);
-    writeRecord(run.forumTable, k, record.data());
+    writeRecord(run.forumTable, k, record);
   }
   closeRecordFile(run.forumTable);
   endProgress(run.console, progress);
