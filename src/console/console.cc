@@ -1,7 +1,9 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "base/cp437.h"
 #include "base/run_end.h"
@@ -13,8 +15,12 @@ namespace orvanel {
 
 namespace {
 
+// Rows of cells are compared by their bytes.
+static_assert(std::has_unique_object_representations_v<Cell>);
+
 constexpr std::int64_t kDrawInterval = 33 * 1000 * 1000;  // about 30 draws a second
-constexpr std::uint32_t kWritesPerClockLook = 32;
+// A look at the clock costs about as much as a few hundred counts stepped.
+constexpr std::uint32_t kWritesPerClockLook = 256;
 
 void send(Console& console) {
   if (console.out.empty()) return;
@@ -84,8 +90,9 @@ void eraseTerminal(Console& console) {
   console.terminalCursorKnown = false;
 }
 
-void draw(Console& console) {
-  if (console.view != ConsoleView::kLive || !console.cleared) return;
+// Puts what changed on the screen model since the last draw into the bytes
+// to send, the cursor last.
+void drawChanges(Console& console) {
   if (console.terminalRows < kScreenRows && console.viewOffset == 0 &&
       console.screen.lowestWritten >= kScreenRows) {
     console.viewOffset = kScreenRows - console.terminalRows;
@@ -96,6 +103,12 @@ void draw(Console& console) {
   // row 25 only once the view has moved up.
   for (int row = 1 + offset; row <= kScreenRows && row - offset <= console.terminalRows; ++row) {
     int terminalRow = row - offset;
+    // Most rows are as drawn: a row is compared whole before cell by cell.
+    const std::size_t rowStart = static_cast<std::size_t>((row - 1) * kScreenColumns);
+    if (std::memcmp(&console.screen.cells[rowStart], &console.drawn[rowStart],
+                    kScreenColumns * sizeof(Cell)) == 0) {
+      continue;
+    }
     for (int column = 1; column <= kScreenColumns; ++column) {
       std::size_t index = static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1);
       const Cell& cell = console.screen.cells[index];
@@ -120,13 +133,18 @@ void draw(Console& console) {
       console.terminalColumn != column) {
     moveTerminalCursor(console, row, column);
   }
+}
+
+void draw(Console& console) {
+  if (console.view != ConsoleView::kLive || !console.cleared) return;
+  drawChanges(console);
   send(console);
   console.lastDraw = platform::monotonicNanos();
   console.writesSinceClock = 0;
 }
 
 void maybeDraw(Console& console) {
-  if (console.view != ConsoleView::kLive) return;
+  if (console.view != ConsoleView::kLive || console.drawsHeld) return;
   if (++console.writesSinceClock < kWritesPerClockLook) return;
   console.writesSinceClock = 0;
   if (platform::monotonicNanos() - console.lastDraw >= kDrawInterval) draw(console);
@@ -196,7 +214,7 @@ void consoleClear(Console& console) {
     if (console.view == ConsoleView::kLive) eraseTerminal(console);
   }
   clearScreen(console.screen);
-  draw(console);
+  if (!console.drawsHeld) draw(console);
 }
 
 void consoleWrite(Console& console, std::string_view text) {
@@ -218,7 +236,7 @@ void consoleLineEnd(Console& console) {
     send(console);
     return;
   }
-  draw(console);
+  if (!console.drawsHeld) draw(console);
 }
 
 void consoleWriteLine(Console& console, std::string_view text) {
@@ -399,6 +417,16 @@ void consoleWriteCountsUp(Console& console, CursorPosition position, std::uint64
   writeCountRun<true>(console, position, first, last, colour, after);
 }
 
+void consoleHoldDraws(Console& console) {
+  console.drawsHeld = true;
+}
+
+void consoleReleaseDraws(Console& console) {
+  if (!console.drawsHeld) return;
+  console.drawsHeld = false;
+  draw(console);
+}
+
 void consoleBell(Console& console) {
   console.out.push_back('\a');
   send(console);
@@ -413,6 +441,7 @@ void consoleWaitForKey(Console& console) {
     send(console);
     console.transcriptWritten = true;
   }
+  console.drawsHeld = false;
   draw(console);
   waitForKey(console.input);
 }
@@ -421,9 +450,11 @@ void consoleFinish(Console& console, bool interrupted) {
   if (console.finished) return;
   console.finished = true;
   console.interruptsArmed = false;
+  console.drawsHeld = false;
   if (console.cleared) {
     if (console.view == ConsoleView::kLive) {
-      draw(console);
+      // The last changes go out with the reset of the colours, in one write.
+      drawChanges(console);
       if (interrupted) {
         int below = console.screen.lowestWritten - console.viewOffset + 1;
         if (below > console.terminalRows) {

@@ -44,6 +44,9 @@ struct Console {
   int terminalRow = 0;
   int terminalColumn = 0;
   std::uint32_t writesSinceClock = 0;
+  // Line ends and clears leave the terminal as it is until the draws are
+  // let go, so that a screen made of a few lines goes out in one write.
+  bool drawsHeld = false;
   std::int64_t lastDraw = 0;
 
   // The last count written by consoleWriteCount, so that the next one at the
@@ -138,6 +141,12 @@ void consoleWriteCountsDown(Console& console, CursorPosition position, std::uint
 // same number of digits that stands in place is set at once.
 void consoleWriteCountsUp(Console& console, CursorPosition position, std::uint64_t first,
                           std::uint64_t last, Colour colour, Colour after);
+// Holds back the live view's draws at line ends and clears, until
+// consoleReleaseDraws, a key wait or the end of the console; the text still
+// goes to the screen model.
+void consoleHoldDraws(Console& console);
+// Draws what was held back.
+void consoleReleaseDraws(Console& console);
 void consoleBell(Console& console);
 // Waits for one key when input and output are both terminals; else nothing.
 void consoleWaitForKey(Console& console);

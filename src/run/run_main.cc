@@ -45,12 +45,15 @@ void runSequence(Run& run, const std::string& commandLine, std::uint16_t& curren
     consoleBell(console);
     endRun(0);
   }
+  // The cleared screen goes out with the start-up screen, in one write.
+  consoleHoldDraws(console);
   consoleClear(console);
   run.configurationFile = name;
   readLeadingLines(run, name);
   run.settings.bottomLine = "R = Restricted";
   run.settings.listTitle = run.settings.boardName + " Forum List (By Network)";
   showStartScreen(console);
+  consoleReleaseDraws(console);
   takeRunLock(run);
   removeWorkFiles(run.workFiles);
   showRule(console);

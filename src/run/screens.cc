@@ -18,14 +18,18 @@ void showStartScreen(Console& console) {
 }
 
 void showRule(Console& console) {
+  consoleHoldDraws(console);
   consoleMoveTo(console, {14, 1});
   consoleSetColour(console, kRuleColour);
   consoleWriteLine(console, std::string(79, '_'));
   consoleLineEnd(console);
   consoleSetColour(console, kNormal);
+  consoleReleaseDraws(console);
 }
 
 void showClosingScreen(Console& console) {
+  // Drawn when the console is finished, with its last bytes.
+  consoleHoldDraws(console);
   consoleSetColour(console, kClosingColour);
   consoleLineEnd(console);
   consoleWriteLine(console, centreText(38, "Forum Listing Generated ---- Thank You"));
