@@ -104,7 +104,7 @@ void drawChanges(Console& console) {
   for (int row = 1 + offset; row <= kScreenRows && row - offset <= console.terminalRows; ++row) {
     int terminalRow = row - offset;
     // Most rows are as drawn: a row is compared whole before cell by cell.
-    const std::size_t rowStart = static_cast<std::size_t>((row - 1) * kScreenColumns);
+    const std::size_t rowStart = static_cast<std::size_t>(row - 1) * kScreenColumns;
     if (std::memcmp(&console.screen.cells[rowStart], &console.drawn[rowStart],
                     kScreenColumns * sizeof(Cell)) == 0) {
       continue;
