@@ -45,7 +45,8 @@ void runSequence(Run& run, const std::string& commandLine, std::uint16_t& curren
     consoleBell(console);
     endRun(0);
   }
-  // The cleared screen goes out with the start-up screen, in one write.
+  // The cleared screen, the start-up screen and the rule go out in one
+  // write; what comes between them takes no time worth showing.
   consoleHoldDraws(console);
   consoleClear(console);
   run.configurationFile = name;
@@ -53,10 +54,10 @@ void runSequence(Run& run, const std::string& commandLine, std::uint16_t& curren
   run.settings.bottomLine = "R = Restricted";
   run.settings.listTitle = run.settings.boardName + " Forum List (By Network)";
   showStartScreen(console);
-  consoleReleaseDraws(console);
   takeRunLock(run);
   removeWorkFiles(run.workFiles);
   showRule(console);
+  consoleReleaseDraws(console);
 
   currentPhase = phase::kValidation;
   validateConfiguration(run, name);

@@ -18,13 +18,11 @@ void showStartScreen(Console& console) {
 }
 
 void showRule(Console& console) {
-  consoleHoldDraws(console);
   consoleMoveTo(console, {14, 1});
   consoleSetColour(console, kRuleColour);
   consoleWriteLine(console, std::string(79, '_'));
   consoleLineEnd(console);
   consoleSetColour(console, kNormal);
-  consoleReleaseDraws(console);
 }
 
 void showClosingScreen(Console& console) {
