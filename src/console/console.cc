@@ -355,10 +355,6 @@ void jumpCount(Console& console, std::uint64_t to, std::uint64_t steps) {
   console.lastCount = to;
 }
 
-}  // namespace
-
-namespace {
-
 // The counts from first on to last, one by one the way to last; a run of
 // them that stands in place with as many digits is set at once.
 template <bool up>

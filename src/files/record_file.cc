@@ -29,7 +29,7 @@ char* bufferFrom(RecordFile& file, std::int64_t k) {
   if (file.pendingSize == 0) {
     file.pendingOffset = offset;
     if (file.pending == nullptr) {
-      file.pending = std::make_unique_for_overwrite<char[]>(kRecordBlockBytes + file.length);
+      file.pending = std::make_unique_for_overwrite<char[]>(kFileBlockBytes + file.length);
     }
   }
   return file.pending.get() + file.pendingSize;
@@ -58,9 +58,8 @@ platform::OpenMode modeFor(RecordAccess access) {
 // Writes the pending bytes up to the last block boundary of the file that
 // they reach and keeps the rest.
 void writeFullBuffer(RecordFile& file) {
-  const auto block = static_cast<std::int64_t>(kRecordBlockBytes);
-  const std::int64_t end = file.pendingOffset + static_cast<std::int64_t>(file.pendingSize);
-  const auto size = static_cast<std::size_t>(end / block * block - file.pendingOffset);
+  const std::size_t size =
+      bytesToLastBoundary(static_cast<std::uint64_t>(file.pendingOffset), file.pendingSize);
   if (size == 0 || !platform::isOpen(file.file)) return;
   platform::SystemError error =
       platform::writeFileAt(file.file, file.pendingOffset, file.pending.get(), size);
@@ -123,7 +122,7 @@ std::int64_t recordCount(RecordFile& file) {
 
 void fillRecordCache(RecordFile& file, std::int64_t k) {
   flushRecords(file);
-  std::size_t perBlock = kRecordBlockBytes / file.length;
+  std::size_t perBlock = kFileBlockBytes / file.length;
   if (perBlock == 0) perBlock = 1;
   if (file.cache == nullptr) {
     file.cacheBytes = perBlock * file.length;
@@ -176,7 +175,7 @@ char* recordRoom(RecordFile& file, std::int64_t k, std::int64_t& count) {
   char* room = bufferFrom(file, k);
   // The last of them fills the buffer to a block or more, as a record
   // written with writeRecord would.
-  count = static_cast<std::int64_t>((kRecordBlockBytes - file.pendingSize + file.length - 1) /
+  count = static_cast<std::int64_t>((kFileBlockBytes - file.pendingSize + file.length - 1) /
                                     file.length);
   // Cached records among them would no longer be what the file holds.
   if (file.cacheCount > 0 && k < file.cacheFirst + file.cacheCount && file.cacheFirst < k + count) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/run_end.h"
+#include "files/file_blocks.h"
 #include "platform/files.h"
 
 namespace orvanel {
@@ -16,11 +17,6 @@ enum class RecordAccess {
   kReadOnlyCreate,  // as kReadOnly, but a missing file is created empty
   kReadWrite,       // created when missing, never emptied
 };
-
-// Reads and writes go in blocks of this size; a write starts and ends on a
-// multiple of it where it can, since the file system then keeps the file in
-// large pieces, which are quicker to write and to delete.
-constexpr std::size_t kRecordBlockBytes = 64 * 1024;
 
 // A file of fixed-length records, record k (from 1) at byte (k - 1) x length.
 // Reads go through a cache of consecutive records, writes through a buffer of
@@ -108,7 +104,7 @@ inline bool appendsToBuffer(const RecordFile& file, std::int64_t k) {
   const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(file.length);
   return file.pendingSize > 0 &&
          offset == file.pendingOffset + static_cast<std::int64_t>(file.pendingSize) &&
-         file.pendingSize + file.length < kRecordBlockBytes &&
+         file.pendingSize + file.length < kFileBlockBytes &&
          static_cast<std::uint64_t>(k - file.cacheFirst) >=
              static_cast<std::uint64_t>(file.cacheCount);
 }
@@ -152,7 +148,7 @@ void writeFullBuffer(RecordFile& file);
 // room has can fill the buffer. Inline: it is called for every record.
 inline void recordsFilled(RecordFile& file, std::int64_t count) {
   file.pendingSize += static_cast<std::size_t>(count) * file.length;
-  if (file.pendingSize >= kRecordBlockBytes) writeFullBuffer(file);
+  if (file.pendingSize >= kFileBlockBytes) writeFullBuffer(file);
 }
 void flushRecords(RecordFile& file);
 void closeRecordFile(RecordFile& file);

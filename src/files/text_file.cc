@@ -12,9 +12,6 @@ namespace orvanel {
 
 namespace {
 
-constexpr std::size_t kReadBlock = 64 * 1024;
-constexpr std::size_t kWriteBlock = kTextWriteBlock;
-
 // Gives the block room for at least `capacity` bytes, keeping its bytes.
 void reserveBlock(TextBlock& block, std::size_t capacity) {
   if (capacity <= block.capacity) return;
@@ -27,7 +24,7 @@ void reserveBlock(TextBlock& block, std::size_t capacity) {
 // Refills the buffer; false at the end of the file.
 bool refill(TextReader& reader) {
   if (reader.atEnd) return false;
-  reserveBlock(reader.buffer, kReadBlock);
+  reserveBlock(reader.buffer, kFileBlockBytes);
   const std::size_t room = reader.buffer.capacity;
   std::size_t got = 0;
   platform::SystemError error;
@@ -137,7 +134,7 @@ void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_v
     for (;;) {
       // A file that goes on growing gets room in steps that double.
       if (text.size == text.capacity) {
-        reserveBlock(text, text.capacity + std::max(text.capacity, kReadBlock));
+        reserveBlock(text, text.capacity + std::max(text.capacity, kFileBlockBytes));
       }
       const std::size_t room = text.capacity - text.size;
       std::size_t got = 0;
@@ -197,7 +194,7 @@ TextWriter adoptTextWriter(platform::File file, const std::string& path, Address
   writer.file = file;
   writer.path = path;
   writer.address = address;
-  reserveBlock(writer.buffer, kWriteBlock + 256);
+  reserveBlock(writer.buffer, kFileBlockBytes + 256);
   return writer;
 }
 
@@ -215,8 +212,7 @@ void writeBufferedBlocks(TextWriter& writer) {
     out.size = 0;
     return;
   }
-  const std::size_t toBoundary = kWriteBlock - writer.written % kWriteBlock;
-  const std::size_t size = toBoundary + (out.size - toBoundary) / kWriteBlock * kWriteBlock;
+  const std::size_t size = bytesToLastBoundary(writer.written, out.size);
   platform::SystemError error = platform::writeFile(writer.file, out.bytes.get(), size);
   out.size -= size;
   if (out.size > 0) std::memmove(out.bytes.get(), out.bytes.get() + size, out.size);

@@ -8,6 +8,7 @@
 
 #include "base/run_end.h"
 #include "base/short_copy.h"
+#include "files/file_blocks.h"
 #include "platform/files.h"
 
 namespace orvanel {
@@ -63,12 +64,6 @@ inline bool isOpen(const TextReader& reader) {
   return platform::isOpen(reader.file);
 }
 
-// Writes start and end on multiples of this in the file where they can: the
-// file system then keeps the file in large pieces, which are quicker to
-// write, to sync and to delete than the small ones that writes across them
-// leave.
-constexpr std::size_t kTextWriteBlock = 64 * 1024;
-
 // A text file written line by line, each line ended by CR LF, through a
 // buffer. Failures end the run with the fatal error report.
 struct TextWriter {
@@ -116,7 +111,7 @@ inline void endLine(TextWriter& writer, std::size_t length) {
   end[0] = '\r';
   end[1] = '\n';
   out.size += length + 2;
-  if (out.size >= kTextWriteBlock - writer.written % kTextWriteBlock) writeBufferedBlocks(writer);
+  if (out.size >= kFileBlockBytes - writer.written % kFileBlockBytes) writeBufferedBlocks(writer);
 }
 // Inline, with the copy made of fixed-size pieces: the work files and the
 // listing are tens of thousands of short lines.

@@ -81,7 +81,7 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
     appendForumLine(line, range->networkId, std::string_view(name, kNameRecordLength),
                     range->typeLetter,
                     std::string_view(digits, static_cast<std::size_t>(text.ptr - digits)));
-    writeLine(run.forumLines, line);
+    writeLine(forumLines, line);
   }
   closeWriter(run.forumLines);
   closeRecordFile(run.names);
