@@ -54,11 +54,12 @@ bool prepareRun(PreparedRun& prepared, Stage upTo, std::string& why) {
   prepared.run = std::make_unique<Run>(*prepared.console);
   Run& run = *prepared.run;
   try {
-    readLeadingLines(run, kConfigurationName);
+    const ConfigurationText configuration = readConfiguration(kConfigurationName);
+    readLeadingLines(run, configuration);
     run.settings.listTitle = run.settings.boardName + " Forum List (By Network)";
     removeWorkFiles(run.workFiles);
     if (upTo == Stage::kValidation) return true;
-    validateConfiguration(run, kConfigurationName);
+    validateConfiguration(run, configuration);
     if (upTo == Stage::kExtraction) return true;
     prepared.nameCount = extractNames(run, *run.settings.inputFile);
     if (upTo == Stage::kForumRecords) return true;

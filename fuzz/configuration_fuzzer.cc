@@ -77,10 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool accepted = false;
   try {
     consoleClear(console);
-    readLeadingLines(run, "BOARD.CFG");
+    const ConfigurationText configuration = readConfiguration("BOARD.CFG");
+    readLeadingLines(run, configuration);
     showStartScreen(console);
     showRule(console);
-    validateConfiguration(run, "BOARD.CFG");
+    validateConfiguration(run, configuration);
     accepted = true;
   } catch (const RunEnd& end) {
     // Validation rejects with a report and exit code 0; nothing in it may

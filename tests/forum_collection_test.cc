@@ -39,7 +39,7 @@ std::string collectForums(const std::string& sortOrder, std::int64_t& forumCount
   openCaptureConsole(console, &out);
   consoleClear(console);
   Run run(console);
-  validateConfiguration(run, "BOARD.CFG");
+  validateConfiguration(run, readConfiguration("BOARD.CFG"));
   std::int64_t nameCount = extractNames(run, *run.settings.inputFile);
   EXPECT_EQ(nameCount, 11);
   buildForumLines(run, nameCount);

@@ -142,7 +142,7 @@ TEST(RunSequence, LeadingLines) {
   Console console;
   openCaptureConsole(console, nullptr);
   orvanel::Run run(console);
-  readLeadingLines(run, "BOARD.CFG");
+  readLeadingLines(run, readConfiguration("BOARD.CFG"));
   EXPECT_EQ(run.settings.boardName, "My Board  ");
   EXPECT_EQ(run.settings.leadingLine2, "");
   EXPECT_EQ(run.settings.leadingLine3, "Third");

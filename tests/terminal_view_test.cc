@@ -382,23 +382,18 @@ TEST(TerminalView, InterruptLeavesTheTerminalSane) {
   Tmux tmux(dir.path);
   tmux.start(shellQuoted(programPath()) +
              " board.cfg & echo $! > pid; wait $!; echo $? > rc; printf PROMPT");
-  // The leading lines, then nothing: the validation waits in its read of
-  // the pipe with the start-up screen and its label on the terminal.
+  // The leading lines, then nothing: the one reading of the configuration
+  // waits in its read of the pipe, on the cleared screen.
   int writer = ::open("BOARD.CFG", O_WRONLY);
   ASSERT_GE(writer, 0);
   std::string leading = configLines(kLeading);
   ASSERT_EQ(::write(writer, leading.data(), leading.size()), static_cast<ssize_t>(leading.size()));
   std::string pid = awaitFile(dir.path + "/pid");
   ASSERT_FALSE(pid.empty());
-  std::string wchan;
   for (int i = 0; i < 500; ++i) {
     ::usleep(10000);
     std::string status = readFile("/proc/" + pid.substr(0, pid.size() - 1) + "/wchan");
-    // Sleeping in the second open's read, once the rule is drawn.
-    if (status.find("pipe_read") != std::string::npos &&
-        tmux.capture(false).find("_____") != std::string::npos) {
-      break;
-    }
+    if (status.find("pipe_read") != std::string::npos) break;
   }
   ::kill(std::stoi(pid), SIGTERM);
   EXPECT_EQ(awaitFile(dir.path + "/rc"), "143\n");
@@ -410,13 +405,11 @@ TEST(TerminalView, InterruptLeavesTheTerminalSane) {
   }
   Grid grid = parseCapture(tmux.capture(true));
   std::vector<std::string> rows = rowsOf(grid);
-  // Everything written is on the terminal; the cursor went below it and the
-  // colours were reset.
-  ASSERT_EQ(rows.size(), 17U);
-  EXPECT_EQ(rows[15], "Validating Configuration File :");
-  EXPECT_EQ(rows[16], "PROMPT");
-  EXPECT_EQ(grid[16][0].fg, -1);
-  EXPECT_EQ(grid[16][0].bg, -1);
+  // The screen was cleared and nothing more written; the cursor stands below
+  // it and the colours were reset.
+  ASSERT_EQ(rows, std::vector<std::string>{"PROMPT"});
+  EXPECT_EQ(grid[0][0].fg, -1);
+  EXPECT_EQ(grid[0][0].bg, -1);
 }
 
 }  // namespace

@@ -1,39 +1,33 @@
 #include "config/leading_lines.h"
 
-#include "files/file_names.h"
 #include "state/reports.h"
 
 namespace orvanel {
 
-void readLeadingLines(Run& run, const std::string& configurationFile) {
-  constexpr Address kConfigurationFile{phase::kRunControl, 0x10};
-  TextReader reader =
-      openTextReader(resolveFileName(configurationFile, kConfigurationFile), kConfigurationFile);
+void readLeadingLines(Run& run, const ConfigurationText& text) {
   std::string leading[3];
-  std::string line;
   std::string lastRead;
   int found = 0;
-  while (found < 3) {
-    if (!readLine(reader, line)) {
-      closeReader(reader);
-      reportInvalidEntry(run, lastRead);
-    }
+  for (const std::string& line : text.lines) {
     lastRead = line;
     if (isCommentLine(line)) continue;
     leading[found++] = line;
+    if (found == 3) break;
   }
-  closeReader(reader);
+  if (found < 3) reportInvalidEntry(run, lastRead);
   run.settings.boardName = leading[0];
   run.settings.leadingLine2 = leading[1];
   run.settings.leadingLine3 = leading[2];
 }
 
-void skipLeadingLines(TextReader& reader) {
-  std::string line;
+std::size_t firstEntryLine(const ConfigurationText& text) {
+  std::size_t i = 0;
   int found = 0;
-  while (found < 3 && readLine(reader, line)) {
-    if (!isCommentLine(line)) ++found;
+  while (found < 3 && i < text.lines.size()) {
+    if (!isCommentLine(text.lines[i])) ++found;
+    ++i;
   }
+  return i;
 }
 
 }  // namespace orvanel

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-#include "files/text_file.h"
+#include "config/configuration_text.h"
 #include "state/run_state.h"
 
 namespace orvanel {
@@ -12,13 +13,13 @@ inline bool isCommentLine(const std::string& line) {
   return !line.empty() && line[0] == ';';
 }
 
-// Reads the three leading lines (passing over lines that begin with ";") into
-// the settings, or ends the run with the invalid-entry display when the file
+// Takes the three leading lines (passing over lines that begin with ";") into
+// the settings, or ends the run with the invalid-entry display when the text
 // holds fewer.
-void readLeadingLines(Run& run, const std::string& configurationFile);
+void readLeadingLines(Run& run, const ConfigurationText& text);
 
-// Reads past the leading lines the same way; the reader then stands at the
-// first entry line.
-void skipLeadingLines(TextReader& reader);
+// The index in text.lines of the first line after the leading lines, found
+// the same way: the first entry line (text.lines.size() when there is none).
+std::size_t firstEntryLine(const ConfigurationText& text);
 
 }  // namespace orvanel

@@ -134,20 +134,16 @@ bool isValidColourCode(std::string_view value) {
          static_cast<unsigned char>(value[3]) <= static_cast<unsigned char>('F');
 }
 
-void validateConfiguration(Run& run, const std::string& configurationFile) {
+void validateConfiguration(Run& run, const ConfigurationText& text) {
   constexpr Address kForumLinesFile{phase::kValidation, 0x10};
-  constexpr Address kConfigurationFile{phase::kValidation, 0x20};
   CursorPosition progress = beginProgress(run.console, "Validating Configuration File : ");
   run.forumLines =
       createTextWriter(workFileName(run.workFiles, WorkFile::kTempHold), kForumLinesFile);
-  TextReader reader =
-      openTextReader(resolveFileName(configurationFile, kConfigurationFile), kConfigurationFile);
-  // Comment lines among the leading lines are passed over as the first
-  // reading passes over them, so both readings agree on the leading lines.
-  skipLeadingLines(reader);
-  std::string line;
-  while (readLine(reader, line)) handleEntry(run, line);
-  closeReader(reader);
+  // Comment lines among the leading lines are passed over as the leading-line
+  // reading passes over them, so both agree on where the entries begin.
+  for (std::size_t i = firstEntryLine(text); i < text.lines.size(); ++i) {
+    handleEntry(run, text.lines[i]);
+  }
   endProgress(run.console, progress);
   checkRequiredKeys(run);
 }

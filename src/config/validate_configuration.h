@@ -3,14 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "config/configuration_text.h"
 #include "state/run_state.h"
 
 namespace orvanel {
 
-// The validation pass: creates TEMPHOLD (left open in run.forumLines), reads
-// every entry line into the settings and tables, and checks the required keys.
-// Ends the run at the first rejected line or missing key.
-void validateConfiguration(Run& run, const std::string& configurationFile);
+// The validation pass: creates TEMPHOLD (left open in run.forumLines), takes
+// every entry line of text (the lines after the leading lines) into the
+// settings and tables, and checks the required keys. Ends the run at the
+// first rejected line or missing key.
+void validateConfiguration(Run& run, const ConfigurationText& text);
 
 // The colour rule: four characters, "@X", and a fourth character whose code is
 // not above that of "F". The third character is not examined.

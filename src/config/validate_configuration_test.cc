@@ -49,7 +49,7 @@ struct Validation {
     consoleMoveTo(*console, {16, 1});
     run = std::make_unique<Run>(*console);
     try {
-      validateConfiguration(*run, "board.cfg");
+      validateConfiguration(*run, readConfiguration("board.cfg"));
     } catch (const RunEnd& e) {
       ended = true;
       end = e;

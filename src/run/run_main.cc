@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "base/text.h"
+#include "config/configuration_text.h"
 #include "config/leading_lines.h"
 #include "config/validate_configuration.h"
 #include "files/file_names.h"
@@ -50,7 +51,8 @@ void runSequence(Run& run, const std::string& commandLine, std::uint16_t& curren
   consoleHoldDraws(console);
   consoleClear(console);
   run.configurationFile = name;
-  readLeadingLines(run, name);
+  const ConfigurationText configuration = readConfiguration(name);
+  readLeadingLines(run, configuration);
   run.settings.bottomLine = "R = Restricted";
   run.settings.listTitle = run.settings.boardName + " Forum List (By Network)";
   showStartScreen(console);
@@ -60,7 +62,7 @@ void runSequence(Run& run, const std::string& commandLine, std::uint16_t& curren
   consoleReleaseDraws(console);
 
   currentPhase = phase::kValidation;
-  validateConfiguration(run, name);
+  validateConfiguration(run, configuration);
   currentPhase = phase::kExtraction;
   std::int64_t nameCount = extractNames(run, *run.settings.inputFile);
   currentPhase = phase::kForumRecords;

@@ -1,0 +1,121 @@
+// Whole runs on files that are not plain files in a folder: pipes, FIFOs,
+// devices, the program's own descriptors. Each row is what the operator
+// sees: the exit code, the last report, and whether yesterday's listing was
+// kept or the right new one written.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace orvanel::testing {
+namespace {
+
+const std::string kPreviousListing = "previous listing\r\n";
+
+std::vector<std::string> boardLines(const std::string& input, const std::string& output) {
+  return {"Kinds Board",        "Second line",
+          "Third line",         "INPUT=" + input,
+          "OUTPUT=" + output,   "SORT=A",
+          "NUMCOL=LEFT",        "NDESC=HOB:Hobby Net",
+          "NETCONF=HOB:1:40:P", "CONF=HOB:Chess Club:7:S"};
+}
+
+std::string board(const std::string& input = "CONF.DAT", const std::string& output = "BOARD.LST") {
+  return configLines(boardLines(input, output));
+}
+
+std::string forums() {
+  return conferenceFile({"General Chat", "Amateur Radio", "Sysop Corner"});
+}
+
+// The program run through the shell in directory: command with "ORVANEL"
+// standing for the program, stdin from /dev/null unless the command says
+// otherwise, stdout and stderr to a file that is read back.
+ProgramResult runShell(const std::string& command, const std::string& directory) {
+  std::string line;
+  std::size_t from = 0;
+  for (std::size_t at = command.find("ORVANEL"); at != std::string::npos;
+       at = command.find("ORVANEL", from)) {
+    line += command.substr(from, at - from) + "\"" + programPath() + "\"";
+    from = at + 7;
+  }
+  line += command.substr(from);
+  const std::string out = directory + "/../" + "out-" + std::to_string(::getpid());
+  const std::string full =
+      "cd '" + directory + "' && timeout 20 sh -c '" + line + "' </dev/null >'" + out + "' 2>&1";
+  int status = std::system(full.c_str());
+  ProgramResult result;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000;
+  result.output = readFile(out);
+  ::unlink(out.c_str());
+  return result;
+}
+
+// The last line of the transcript that holds text, without its blanks
+// before.
+std::string lastReport(const std::string& output) {
+  std::size_t end = output.find_last_not_of("\n ");
+  if (end == std::string::npos) return {};
+  std::size_t start = output.rfind('\n', end);
+  start = output.find_first_not_of(' ', start == std::string::npos ? 0 : start + 1);
+  return output.substr(start, end + 1 - start);
+}
+
+enum class Listing { kKept, kWritten };
+
+struct KindCase {
+  const char* name;
+  std::string configuration;  // written to BOARD.CFG, unless the command makes it
+  std::string command;        // run through the shell in the board folder
+  int exitCode;
+  std::string report;  // the last line of the transcript begins with it
+  Listing listing;
+};
+
+// The listing of the board with CONF.DAT, as a plain run writes it.
+std::string plainListing() {
+  ScratchDir dir;
+  writeFile("BOARD.CFG", board());
+  writeFile("CONF.DAT", forums());
+  EXPECT_EQ(runProgram({"BOARD.CFG"}, dir.path).exitCode, 0);
+  return readFile("BOARD.LST");
+}
+
+void runKind(const KindCase& c, const std::string& plain) {
+  SCOPED_TRACE(c.name);
+  ScratchDir dir;
+  writeFile("BOARD.CFG", c.configuration);
+  writeFile("CONF.DAT", forums());
+  writeFile("BOARD.LST", kPreviousListing);
+  ProgramResult result = runShell(c.command, dir.path);
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+  EXPECT_EQ(lastReport(result.output).rfind(c.report, 0), 0u) << result.output;
+  EXPECT_EQ(readFile("BOARD.LST"), c.listing == Listing::kKept ? kPreviousListing : plain);
+  EXPECT_EQ(readFile("CONF.DAT"), forums());
+}
+
+const char* const kThanks = "Forum Listing Generated ---- Thank You";
+
+TEST(SpecialFiles, ConfigurationOfEveryReadableKind) {
+  const std::string plain = plainListing();
+  const KindCase cases[] = {
+      {"a pipe as standard input", board(), "cat BOARD.CFG | ORVANEL /dev/stdin", 0, kThanks,
+       Listing::kWritten},
+      {"standard input redirected from the file", board(), "ORVANEL /dev/stdin <BOARD.CFG", 0,
+       kThanks, Listing::kWritten},
+      {"a FIFO with a writer", board(),
+       "mkfifo CFG.FIFO && (cat BOARD.CFG >CFG.FIFO &) && ORVANEL CFG.FIFO", 0, kThanks,
+       Listing::kWritten},
+  };
+  for (const KindCase& c : cases) runKind(c, plain);
+}
+
+}  // namespace
+}  // namespace orvanel::testing
