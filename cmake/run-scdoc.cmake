@@ -23,5 +23,6 @@ while(NOT page STREQUAL before)
   string(REGEX REPLACE "\n\\.P\n(\\.(P|SH|SS)[\n ])" "\n\\1" page "${page}")
   string(REGEX REPLACE "\n\\.P\n$" "\n" page "${page}")
 endwhile()
-file(WRITE ${OUTPUT}.new "${page}")
+# Tells man and lintian that the tables need tbl.
+file(WRITE ${OUTPUT}.new "'\\\" t\n${page}")
 file(RENAME ${OUTPUT}.new ${OUTPUT})
