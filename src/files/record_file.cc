@@ -1,7 +1,6 @@
 #include "files/record_file.h"
 
 #include <cstring>
-#include <utility>
 
 #include "files/open_file.h"
 
@@ -9,36 +8,15 @@ namespace orvanel {
 
 namespace {
 
-platform::SystemError writePendingQuietly(RecordFile& file) {
-  if (file.pendingSize == 0 || !platform::isOpen(file.file)) return {};
-  platform::SystemError error =
-      platform::writeFileAt(file.file, file.pendingOffset, file.pending.get(), file.pendingSize);
-  file.pendingSize = 0;
-  return error;
-}
-
 // Where record k goes in the write buffer: what is buffered is written
 // first if k does not follow it.
 char* bufferFrom(RecordFile& file, std::int64_t k) {
   file.knownSize = -1;
-  const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(file.length);
-  if (file.pendingSize > 0 &&
-      offset != file.pendingOffset + static_cast<std::int64_t>(file.pendingSize)) {
-    flushRecords(file);
-  }
-  if (file.pendingSize == 0) {
-    file.pendingOffset = offset;
-    if (file.pending == nullptr) {
-      file.pending = std::make_unique_for_overwrite<char[]>(kFileBlockBytes + file.length);
-    }
-  }
-  return file.pending.get() + file.pendingSize;
-}
-
-void closeQuietly(RecordFile& file) {
-  if (!platform::isOpen(file.file)) return;
-  writePendingQuietly(file);
-  platform::closeFile(file.file);
+  BlockFile& blocks = file.blocks;
+  moveTo(blocks, static_cast<std::uint64_t>(k - 1) * file.length);
+  // Room for the records up to the next block boundary, the last of them
+  // reaching past it.
+  return room(blocks, kFileBlockBytes + file.length - blocks.filled);
 }
 
 platform::OpenMode modeFor(RecordAccess access) {
@@ -55,58 +33,14 @@ platform::OpenMode modeFor(RecordAccess access) {
 
 }  // namespace
 
-// Writes the pending bytes up to the last block boundary of the file that
-// they reach and keeps the rest.
-void writeFullBuffer(RecordFile& file) {
-  const std::size_t size =
-      bytesToLastBoundary(static_cast<std::uint64_t>(file.pendingOffset), file.pendingSize);
-  if (size == 0 || !platform::isOpen(file.file)) return;
-  platform::SystemError error =
-      platform::writeFileAt(file.file, file.pendingOffset, file.pending.get(), size);
-  std::memmove(file.pending.get(), file.pending.get() + size, file.pendingSize - size);
-  file.pendingSize -= size;
-  file.pendingOffset += static_cast<std::int64_t>(size);
-  if (error) {
-    file.pendingSize = 0;
-    failSystem(error, file.path, file.address + fileop::kWrite);
-  }
-}
-
-RecordFile::RecordFile(RecordFile&& other) noexcept {
-  *this = std::move(other);
-}
-
-RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
-  if (this != &other) {
-    closeQuietly(*this);
-    file = std::exchange(other.file, platform::File{});
-    path = std::move(other.path);
-    address = other.address;
-    length = other.length;
-    cache = std::move(other.cache);
-    cacheBytes = std::exchange(other.cacheBytes, 0);
-    cacheFirst = other.cacheFirst;
-    cacheCount = std::exchange(other.cacheCount, 0);
-    pending = std::move(other.pending);
-    pendingSize = std::exchange(other.pendingSize, 0);
-    pendingOffset = other.pendingOffset;
-    knownSize = other.knownSize;
-  }
-  return *this;
-}
-
-RecordFile::~RecordFile() {
-  closeQuietly(*this);
-}
-
 RecordFile openRecordFile(const std::string& path, std::size_t length, RecordAccess access,
                           Address address) {
   RecordFile file;
-  file.path = path;
   file.length = length;
-  file.address = address;
-  file.file = openFileOrFail(path, modeFor(access), address);
-  file.knownSize = failOnDirectory(file.file, path, address);
+  // The write buffer is made with the first record written.
+  file.blocks = blockFileOver(openFileOrFail(path, modeFor(access), address), path, address,
+                              BlockWrites::kAtOffsets, 0);
+  file.knownSize = failOnDirectory(file.blocks.file, path, address);
   return file;
 }
 
@@ -114,8 +48,8 @@ std::int64_t recordCount(RecordFile& file) {
   flushRecords(file);
   if (file.knownSize >= 0) return file.knownSize / static_cast<std::int64_t>(file.length);
   platform::FileStatus status;
-  if (platform::SystemError error = platform::fileStatus(file.file, status)) {
-    failSystem(error, file.path, file.address + fileop::kRead);
+  if (platform::SystemError error = platform::fileStatus(file.blocks.file, status)) {
+    failSystem(error, file.blocks.path, file.blocks.address + fileop::kRead);
   }
   return status.size / static_cast<std::int64_t>(file.length);
 }
@@ -138,9 +72,9 @@ void fillRecordCache(RecordFile& file, std::int64_t k) {
   }
   std::size_t got = 0;
   if (platform::SystemError error =
-          platform::readFileAt(file.file, offset, file.cache.get(), wanted, got)) {
+          platform::readFileAt(file.blocks.file, offset, file.cache.get(), wanted, got)) {
     file.cacheCount = 0;
-    failSystem(error, file.path, file.address + fileop::kRead);
+    failSystem(error, file.blocks.path, file.blocks.address + fileop::kRead);
   }
   file.cacheFirst = k;
   // Only records that were there when read are kept; a later read of a
@@ -157,8 +91,9 @@ void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char*
   const std::size_t size = static_cast<std::size_t>(count) * file.length;
   const std::int64_t offset = (first - 1) * static_cast<std::int64_t>(file.length);
   std::size_t got = 0;
-  if (platform::SystemError error = platform::readFileAt(file.file, offset, out, size, got)) {
-    failSystem(error, file.path, file.address + fileop::kRead);
+  if (platform::SystemError error =
+          platform::readFileAt(file.blocks.file, offset, out, size, got)) {
+    failSystem(error, file.blocks.path, file.blocks.address + fileop::kRead);
   }
   std::memset(out + got, 0, size - got);
 }
@@ -173,9 +108,10 @@ void writeAnyRecord(RecordFile& file, std::int64_t k, const char* data) {
 
 char* recordRoom(RecordFile& file, std::int64_t k, std::int64_t& count) {
   char* room = bufferFrom(file, k);
-  // The last of them fills the buffer to a block or more, as a record
-  // written with writeRecord would.
-  count = static_cast<std::int64_t>((kFileBlockBytes - file.pendingSize + file.length - 1) /
+  // The last of them fills the buffer to its block boundary or past it, as a
+  // record written with writeRecord would.
+  const BlockFile& blocks = file.blocks;
+  count = static_cast<std::int64_t>((blocks.toBoundary - blocks.filled + file.length - 1) /
                                     file.length);
   // Cached records among them would no longer be what the file holds.
   if (file.cacheCount > 0 && k < file.cacheFirst + file.cacheCount && file.cacheFirst < k + count) {
@@ -185,15 +121,11 @@ char* recordRoom(RecordFile& file, std::int64_t k, std::int64_t& count) {
 }
 
 void flushRecords(RecordFile& file) {
-  if (platform::SystemError error = writePendingQuietly(file)) {
-    failSystem(error, file.path, file.address + fileop::kWrite);
-  }
+  flushBlocks(file.blocks);
 }
 
 void closeRecordFile(RecordFile& file) {
-  if (!platform::isOpen(file.file)) return;
-  flushRecords(file);
-  platform::closeFile(file.file);
+  closeBlocks(file.blocks);
 }
 
 }  // namespace orvanel

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "base/run_end.h"
-#include "files/file_blocks.h"
+#include "base/short_copy.h"
+#include "files/block_file.h"
 #include "platform/files.h"
 
 namespace orvanel {
@@ -23,33 +24,17 @@ enum class RecordAccess {
 // consecutive records. A record cut short by the end of the file reads as if
 // its missing bytes were NUL. Failures end the run with the fatal error report.
 struct RecordFile {
-  platform::File file;
-  std::string path;
-  Address address;
+  // The file, and the buffer of consecutive records not yet written.
+  BlockFile blocks;
   std::size_t length = 0;
   // Room for a block of records, not cleared: a read fills what is used.
   std::unique_ptr<char[]> cache;
   std::size_t cacheBytes = 0;
   std::int64_t cacheFirst = 0;  // record number of the cache's first record
   std::int64_t cacheCount = 0;
-  // pendingSize bytes of consecutive records not yet written, from
-  // pendingOffset in the file on, in room for a block and one record more. A
-  // full buffer is written up to a block boundary of the file and the rest
-  // kept, so that writes start and end on such boundaries.
-  std::unique_ptr<char[]> pending;
-  std::size_t pendingSize = 0;
-  std::int64_t pendingOffset = 0;
   // The file's size when opened, while the run has written nothing to it;
   // else -1 (ask the file).
   std::int64_t knownSize = -1;
-
-  RecordFile() = default;
-  RecordFile(RecordFile&& other) noexcept;
-  RecordFile& operator=(RecordFile&& other) noexcept;
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
-  // Writes what is buffered, ignoring failures.
-  ~RecordFile();
 };
 
 RecordFile openRecordFile(const std::string& path, std::size_t length, RecordAccess access,
@@ -77,21 +62,14 @@ inline const char* cachedRecords(RecordFile& file, std::int64_t k, std::int64_t&
   count = file.cacheFirst + file.cacheCount - k;
   return record;
 }
-// Copies record k into out (file.length bytes).
+// Copies record k into out (file.length bytes); a short one in fixed-size
+// pieces: the work files' records are 20 and 25 bytes long.
 inline void readRecord(RecordFile& file, std::int64_t k, char* out) {
   const char* from = recordAt(file, k);
-  const std::size_t length = file.length;
-  if (length >= 16 && length <= 32) {
-    // Two overlapping fixed-size copies, done in registers: the work files'
-    // records are 20 and 25 bytes long.
-    char head[16];
-    char tail[16];
-    std::memcpy(head, from, 16);
-    std::memcpy(tail, from + length - 16, 16);
-    std::memcpy(out, head, 16);
-    std::memcpy(out + length - 16, tail, 16);
+  if (file.length <= 32) {
+    copyShort(out, from, file.length);
   } else {
-    std::memcpy(out, from, length);
+    std::memcpy(out, from, file.length);
   }
 }
 // Reads count records from record first on into out (count x file.length
@@ -99,12 +77,13 @@ inline void readRecord(RecordFile& file, std::int64_t k, char* out) {
 // not hold reads as NUL. For a file read once in full.
 void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char* out);
 // True when record k may be copied straight after the buffered records: it
-// follows them, leaves the buffer short of a block, and is not cached.
+// follows them, leaves the buffer short of its next block boundary, and is
+// not cached.
 inline bool appendsToBuffer(const RecordFile& file, std::int64_t k) {
-  const std::int64_t offset = (k - 1) * static_cast<std::int64_t>(file.length);
-  return file.pendingSize > 0 &&
-         offset == file.pendingOffset + static_cast<std::int64_t>(file.pendingSize) &&
-         file.pendingSize + file.length < kFileBlockBytes &&
+  const BlockFile& blocks = file.blocks;
+  const std::uint64_t offset = static_cast<std::uint64_t>(k - 1) * file.length;
+  return blocks.filled > 0 && offset == blocks.offset + blocks.filled &&
+         blocks.filled + file.length < blocks.toBoundary &&
          static_cast<std::uint64_t>(k - file.cacheFirst) >=
              static_cast<std::uint64_t>(file.cacheCount);
 }
@@ -116,8 +95,8 @@ void writeAnyRecord(RecordFile& file, std::int64_t k, const char* data);
 // the first record buffered.
 inline void writeRecord(RecordFile& file, std::int64_t k, const char* data) {
   if (appendsToBuffer(file, k)) {
-    std::memcpy(file.pending.get() + file.pendingSize, data, file.length);
-    file.pendingSize += file.length;
+    std::memcpy(file.blocks.bytes.get() + file.blocks.filled, data, file.length);
+    file.blocks.filled += file.length;
     return;
   }
   writeAnyRecord(file, k, data);
@@ -127,8 +106,8 @@ inline void writeRecord(RecordFile& file, std::int64_t k, const char* data) {
 template <std::size_t N>
 inline void writeRecord(RecordFile& file, std::int64_t k, const std::array<char, N>& record) {
   if (file.length == N && appendsToBuffer(file, k)) {
-    std::memcpy(file.pending.get() + file.pendingSize, record.data(), N);
-    file.pendingSize += N;
+    std::memcpy(file.blocks.bytes.get() + file.blocks.filled, record.data(), N);
+    file.blocks.filled += N;
     return;
   }
   writeAnyRecord(file, k, record.data());
@@ -140,20 +119,16 @@ inline void writeRecord(RecordFile& file, std::int64_t k, const std::array<char,
 // file meanwhile. As writeRecord does, it writes what is buffered first if
 // k does not follow it.
 char* recordRoom(RecordFile& file, std::int64_t k, std::int64_t& count);
-// Writes what is buffered up to a block boundary of the file once the
-// buffer is full (used by recordsFilled).
-void writeFullBuffer(RecordFile& file);
 // Writes the next count records of the room, which now holds them: the same
 // as writeRecord with the bytes of each in turn, since only the last the
 // room has can fill the buffer. Inline: it is called for every record.
 inline void recordsFilled(RecordFile& file, std::int64_t count) {
-  file.pendingSize += static_cast<std::size_t>(count) * file.length;
-  if (file.pendingSize >= kFileBlockBytes) writeFullBuffer(file);
+  filled(file.blocks, static_cast<std::size_t>(count) * file.length);
 }
 void flushRecords(RecordFile& file);
 void closeRecordFile(RecordFile& file);
 inline bool isOpen(const RecordFile& file) {
-  return platform::isOpen(file.file);
+  return platform::isOpen(file.blocks.file);
 }
 
 }  // namespace orvanel

@@ -1,22 +1,6 @@
 #include "files/run_lock.h"
 
-#include <utility>
-
 namespace orvanel {
-
-RunLock::RunLock(RunLock&& other) noexcept : file(std::exchange(other.file, platform::File{})) {}
-
-RunLock& RunLock::operator=(RunLock&& other) noexcept {
-  if (this != &other) {
-    releaseRunLock(*this);
-    file = std::exchange(other.file, platform::File{});
-  }
-  return *this;
-}
-
-RunLock::~RunLock() {
-  releaseRunLock(*this);
-}
 
 LockAttempt lockCurrentDirectory(RunLock& lock) {
   releaseRunLock(lock);

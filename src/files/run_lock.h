@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/owned_file.h"
 #include "platform/files.h"
 
 namespace orvanel {
@@ -9,14 +10,7 @@ namespace orvanel {
 // drops it when the process ends in any way, so no stale lock outlives a
 // run. Released when the record goes away.
 struct RunLock {
-  platform::File file;
-
-  RunLock() = default;
-  RunLock(RunLock&& other) noexcept;
-  RunLock& operator=(RunLock&& other) noexcept;
-  RunLock(const RunLock&) = delete;
-  RunLock& operator=(const RunLock&) = delete;
-  ~RunLock();
+  OwnedFile file;
 };
 
 enum class LockOutcome {

@@ -40,34 +40,11 @@ bool refill(TextReader& reader) {
 
 }  // namespace
 
-TextReader::TextReader(TextReader&& other) noexcept {
-  *this = std::move(other);
-}
-
-TextReader& TextReader::operator=(TextReader&& other) noexcept {
-  if (this != &other) {
-    platform::closeFile(file);
-    file = std::exchange(other.file, platform::File{});
-    path = std::move(other.path);
-    address = other.address;
-    buffer = std::exchange(other.buffer, TextBlock{});
-    position = other.position;
-    filled = other.filled;
-    atEnd = other.atEnd;
-    regularSize = other.regularSize;
-  }
-  return *this;
-}
-
-TextReader::~TextReader() {
-  platform::closeFile(file);
-}
-
 TextReader openTextReader(const std::string& path, Address address) {
   TextReader reader;
   reader.path = path;
   reader.address = address;
-  reader.file = openFileOrFail(path, platform::OpenMode::kRead, address);
+  reader.file = OwnedFile(openFileOrFail(path, platform::OpenMode::kRead, address));
   reader.regularSize = failOnDirectory(reader.file, path, address);
   return reader;
 }
@@ -158,94 +135,15 @@ void closeReader(TextReader& reader) {
   platform::closeFile(reader.file);
 }
 
-TextWriter::TextWriter(TextWriter&& other) noexcept {
-  *this = std::move(other);
-}
-
-TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
-  if (this != &other) {
-    if (platform::isOpen(file)) {
-      platform::writeFile(file, buffer.bytes.get(), buffer.size);
-      platform::closeFile(file);
-    }
-    file = std::exchange(other.file, platform::File{});
-    path = std::move(other.path);
-    address = other.address;
-    buffer = std::exchange(other.buffer, TextBlock{});
-    written = std::exchange(other.written, 0);
-  }
-  return *this;
-}
-
-TextWriter::~TextWriter() {
-  if (platform::isOpen(file)) {
-    platform::writeFile(file, buffer.bytes.get(), buffer.size);
-    platform::closeFile(file);
-  }
-}
-
 TextWriter createTextWriter(const std::string& path, Address address) {
   return adoptTextWriter(openFileOrFail(path, platform::OpenMode::kWriteTruncate, address), path,
                          address);
 }
 
 TextWriter adoptTextWriter(platform::File file, const std::string& path, Address address) {
-  TextWriter writer;
-  writer.file = file;
-  writer.path = path;
-  writer.address = address;
-  reserveBlock(writer.buffer, kFileBlockBytes + 256);
-  return writer;
-}
-
-void growLineRoom(TextWriter& writer, std::size_t length) {
-  TextBlock& out = writer.buffer;
-  // A line longer than the block is held whole, as any other.
-  reserveBlock(out, std::max(out.size + length + 2, 2 * out.capacity));
-}
-
-// Writes the buffer up to the last block boundary of the file that it
-// reaches, and keeps the rest.
-void writeBufferedBlocks(TextWriter& writer) {
-  TextBlock& out = writer.buffer;
-  if (!platform::isOpen(writer.file)) {
-    out.size = 0;
-    return;
-  }
-  const std::size_t size = bytesToLastBoundary(writer.written, out.size);
-  platform::SystemError error = platform::writeFile(writer.file, out.bytes.get(), size);
-  out.size -= size;
-  if (out.size > 0) std::memmove(out.bytes.get(), out.bytes.get() + size, out.size);
-  if (error) {
-    out.size = 0;
-    failSystem(error, writer.path, writer.address + fileop::kWrite);
-  }
-  writer.written += size;
-}
-
-void flushWriter(TextWriter& writer) {
-  if (writer.buffer.size == 0 || !platform::isOpen(writer.file)) return;
-  platform::SystemError error =
-      platform::writeFile(writer.file, writer.buffer.bytes.get(), writer.buffer.size);
-  writer.written += writer.buffer.size;
-  writer.buffer.size = 0;
-  if (error) failSystem(error, writer.path, writer.address + fileop::kWrite);
-}
-
-void syncWriter(TextWriter& writer) {
-  flushWriter(writer);
-  if (!platform::isOpen(writer.file)) return;
-  if (platform::SystemError error = platform::syncFile(writer.file)) {
-    failSystem(error, writer.path, writer.address + fileop::kSync);
-  }
-}
-
-void closeWriter(TextWriter& writer) {
-  if (!platform::isOpen(writer.file)) return;
-  flushWriter(writer);
-  if (platform::SystemError error = platform::closeFile(writer.file)) {
-    failSystem(error, writer.path, writer.address + fileop::kClose);
-  }
+  // A block and room for the line that reaches past its end.
+  return TextWriter{
+      blockFileOver(file, path, address, BlockWrites::kInOrder, kFileBlockBytes + 256)};
 }
 
 }  // namespace orvanel

@@ -8,7 +8,8 @@
 
 #include "base/run_end.h"
 #include "base/short_copy.h"
-#include "files/file_blocks.h"
+#include "files/block_file.h"
+#include "files/owned_file.h"
 #include "platform/files.h"
 
 namespace orvanel {
@@ -29,7 +30,7 @@ inline std::string_view textOf(const TextBlock& block) {
 // still a line; a Ctrl-Z byte ends the file. Failures end the run with the
 // fatal error report at the reader's address.
 struct TextReader {
-  platform::File file;
+  OwnedFile file;
   std::string path;
   Address address;
   TextBlock buffer;
@@ -40,13 +41,6 @@ struct TextReader {
   // fewer bytes than asked for only at its end, so no read is needed to
   // find that end.
   std::int64_t regularSize = -1;
-
-  TextReader() = default;
-  TextReader(TextReader&& other) noexcept;
-  TextReader& operator=(TextReader&& other) noexcept;
-  TextReader(const TextReader&) = delete;
-  TextReader& operator=(const TextReader&) = delete;
-  ~TextReader();
 };
 
 // Opens an existing file (name already resolved) for reading only.
@@ -64,25 +58,10 @@ inline bool isOpen(const TextReader& reader) {
   return platform::isOpen(reader.file);
 }
 
-// A text file written line by line, each line ended by CR LF, through a
-// buffer. Failures end the run with the fatal error report.
+// A text file written line by line, each line ended by CR LF, through the
+// block file's buffer. Failures end the run with the fatal error report.
 struct TextWriter {
-  platform::File file;
-  std::string path;
-  Address address;
-  TextBlock buffer;
-  // Bytes handed to the file so far: a full buffer is written up to a block
-  // boundary of the file, whatever the line lengths.
-  std::uint64_t written = 0;
-
-  TextWriter() = default;
-  TextWriter(TextWriter&& other) noexcept;
-  TextWriter& operator=(TextWriter&& other) noexcept;
-  TextWriter(const TextWriter&) = delete;
-  TextWriter& operator=(const TextWriter&) = delete;
-  // Writes what is buffered, ignoring failures: a file left behind by a
-  // failed run keeps what was written so far.
-  ~TextWriter();
+  BlockFile blocks;
 };
 
 // Creates the file (name already resolved), or empties it if it exists.
@@ -90,28 +69,19 @@ TextWriter createTextWriter(const std::string& path, Address address);
 // Wraps an open file; the writer owns it from now on.
 TextWriter adoptTextWriter(platform::File file, const std::string& path, Address address);
 
-// The rare paths of the writes below: more room for a long line, and
-// writing the buffer out once it reaches a block boundary of the file.
-void growLineRoom(TextWriter& writer, std::size_t length);
-void writeBufferedBlocks(TextWriter& writer);
-
 // Room for a line of up to length bytes, at the end of what is buffered: a
 // line made where it is written needs no copy. It is written by endLine and
 // valid until then, if no other call on the writer comes between; asked for
 // again with no greater length, it gives the same room and what lies there.
 inline char* lineRoom(TextWriter& writer, std::size_t length) {
-  TextBlock& out = writer.buffer;
-  if (length + 2 > out.capacity - out.size) growLineRoom(writer, length);
-  return out.bytes.get() + out.size;
+  return room(writer.blocks, length + 2);
 }
 // Writes the first length bytes of the room lineRoom gave as a line.
 inline void endLine(TextWriter& writer, std::size_t length) {
-  TextBlock& out = writer.buffer;
-  char* end = out.bytes.get() + out.size + length;
+  char* end = writer.blocks.bytes.get() + writer.blocks.filled + length;
   end[0] = '\r';
   end[1] = '\n';
-  out.size += length + 2;
-  if (out.size >= kFileBlockBytes - writer.written % kFileBlockBytes) writeBufferedBlocks(writer);
+  filled(writer.blocks, length + 2);
 }
 // Inline, with the copy made of fixed-size pieces: the work files and the
 // listing are tens of thousands of short lines.
@@ -120,12 +90,19 @@ inline void writeLine(TextWriter& writer, std::string_view text) {
   copyShort(at, text.data(), text.size());
   endLine(writer, text.size());
 }
-void flushWriter(TextWriter& writer);
+inline void flushWriter(TextWriter& writer) {
+  flushBlocks(writer.blocks);
+}
 // Flushes and forces the file's contents to the disk.
-void syncWriter(TextWriter& writer);
-void closeWriter(TextWriter& writer);
+inline void syncWriter(TextWriter& writer) {
+  syncBlocks(writer.blocks);
+}
+// Flushes and closes, reporting a failure of either.
+inline void closeWriter(TextWriter& writer) {
+  closeBlocks(writer.blocks);
+}
 inline bool isOpen(const TextWriter& writer) {
-  return platform::isOpen(writer.file);
+  return platform::isOpen(writer.blocks.file);
 }
 
 }  // namespace orvanel

@@ -31,8 +31,8 @@ bool isBlankName(const char* name) {
 
 void buildForumLines(Run& run, std::int64_t nameCount) {
   // Failures on the two files during this phase are reported as this phase's.
-  run.forumLines.address = Address{phase::kForumRecords, 0x10};
-  run.names.address = Address{phase::kForumRecords, 0x20};
+  run.forumLines.blocks.address = Address{phase::kForumRecords, 0x10};
+  run.names.blocks.address = Address{phase::kForumRecords, 0x20};
   CursorPosition progress = beginProgress(run.console, "Creating Forum Records        : ");
   const bool limitReached = nameCount > kForumLimit;
   const std::int64_t considered = std::min(nameCount, kForumLimit);

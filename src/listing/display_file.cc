@@ -91,7 +91,7 @@ void finishDisplayFile(Run& run) {
 
 void commitDisplayFile(Run& run) {
   if (!isOpen(run.display)) return;
-  run.display.address = kCommitFile;
+  run.display.blocks.address = kCommitFile;
   closeWriter(run.display);
   if (run.displayTemporary.empty()) return;
   if (SystemError error = platform::replaceFile(run.displayTemporary, run.displayTarget)) {

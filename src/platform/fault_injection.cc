@@ -9,6 +9,7 @@ struct FaultPlan {
   std::int64_t callsLeft = 0;  // 0: off
   SystemError error;
   const char* faulted = nullptr;
+  std::vector<SeenWrite>* writes = nullptr;  // null: writes not recorded
 };
 
 FaultPlan& plan() {
@@ -19,7 +20,10 @@ FaultPlan& plan() {
 }  // namespace
 
 void injectFault(std::int64_t n, SystemError error) {
-  plan() = FaultPlan{n, error, nullptr};
+  FaultPlan& p = plan();
+  p.callsLeft = n;
+  p.error = error;
+  p.faulted = nullptr;
 }
 
 const char* faultedCall() {
@@ -31,6 +35,16 @@ SystemError takeInjectedFault(const char* call) {
   if (p.callsLeft == 0 || --p.callsLeft != 0) return {};
   p.faulted = call;
   return p.error;
+}
+
+void recordWrites(std::vector<SeenWrite>* seen) {
+  plan().writes = seen;
+}
+
+SystemError takeWriteFault(const char* call, const File& file, std::int64_t offset,
+                           std::size_t size) {
+  if (std::vector<SeenWrite>* seen = plan().writes) seen->push_back({file.handle, offset, size});
+  return takeInjectedFault(call);
 }
 
 }  // namespace orvanel::platform

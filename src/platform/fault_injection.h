@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "platform/files.h"
 #include "platform/system_error.h"
 
 // A seam for tests: the n-th file call of the platform from now on fails as
@@ -22,5 +25,22 @@ const char* faultedCall();
 // Called by each counted call before (or, for closeFile, after) its work:
 // the injected error when this is the n-th call, else none.
 SystemError takeInjectedFault(const char* call);
+
+// A write the seam saw: the file's handle, the offset it was asked for (-1:
+// at the file's current position) and its size.
+struct SeenWrite {
+  std::intptr_t handle = -1;
+  std::int64_t offset = -1;
+  std::size_t size = 0;
+};
+
+// From now on every writeFile and writeFileAt call is noted in seen, in
+// order, until this is called with nullptr.
+void recordWrites(std::vector<SeenWrite>* seen);
+
+// Called by writeFile (offset -1) and writeFileAt before their work: notes
+// the write where writes are recorded, then as takeInjectedFault.
+SystemError takeWriteFault(const char* call, const File& file, std::int64_t offset,
+                           std::size_t size);
 
 }  // namespace orvanel::platform

@@ -118,12 +118,12 @@ SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::s
 }
 
 SystemError writeFile(const File& file, const char* data, std::size_t size) {
-  if (SystemError fault = takeInjectedFault("writeFile")) return fault;
+  if (SystemError fault = takeWriteFault("writeFile", file, -1, size)) return fault;
   return writeWhole(descriptorOf(file), data, size, -1);
 }
 
 SystemError writeFileAt(const File& file, std::int64_t offset, const char* data, std::size_t size) {
-  if (SystemError fault = takeInjectedFault("writeFileAt")) return fault;
+  if (SystemError fault = takeWriteFault("writeFileAt", file, offset, size)) return fault;
   return writeWhole(descriptorOf(file), data, size, static_cast<off_t>(offset));
 }
 

@@ -224,7 +224,7 @@ SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::s
 }
 
 SystemError writeFile(const File& file, const char* data, std::size_t size) {
-  if (SystemError fault = takeInjectedFault("writeFile")) return fault;
+  if (SystemError fault = takeWriteFault("writeFile", file, -1, size)) return fault;
   if (isTranslated(handleOf(file))) return writeTranslated(data, size);
   // A write the disk cannot hold whole may first come back short, reported
   // as success; the next one tells why.
@@ -242,7 +242,7 @@ SystemError writeFile(const File& file, const char* data, std::size_t size) {
 }
 
 SystemError writeFileAt(const File& file, std::int64_t offset, const char* data, std::size_t size) {
-  if (SystemError fault = takeInjectedFault("writeFileAt")) return fault;
+  if (SystemError fault = takeWriteFault("writeFileAt", file, offset, size)) return fault;
   SavedPosition position(handleOf(file));
   while (size > 0) {
     OVERLAPPED at = overlappedAt(offset);
