@@ -91,21 +91,27 @@ int exitCodeWithin(pid_t child, int seconds) {
   return -1;
 }
 
-// Waits until the run in directory has created TEMP: it holds the directory
-// then, and next opens the conference file.
-bool waitForExtraction(const std::string& directory) {
+// Waits until the run in directory has created THOLD: it holds the directory
+// then, and next opens the display file.
+bool waitForListing(const std::string& directory) {
   for (int i = 0; i < 3000; ++i) {
-    if (pathExists(directory + "/TEMP")) return true;
+    if (pathExists(directory + "/THOLD")) return true;
     ::usleep(10000);
   }
   return false;
 }
 
-// Lets a run blocked opening the FIFO go on: a writer that comes and goes
-// gives it an empty conference file.
-void releaseFifo(const std::string& path) {
-  int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-  if (writer >= 0) ::close(writer);
+// Lets a run blocked opening the FIFO go on: a reader takes the listing.
+std::string readFifo(const std::string& path) {
+  std::string bytes;
+  int reader = ::open(path.c_str(), O_RDONLY);
+  if (reader < 0) return bytes;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) {
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(reader);
+  return bytes;
 }
 
 TEST(ConcurrentRuns, ASecondRunBesideAHeldOneEndsAtOnceAndTouchesNothing) {
@@ -114,17 +120,19 @@ TEST(ConcurrentRuns, ASecondRunBesideAHeldOneEndsAtOnceAndTouchesNothing) {
   const std::string fullListing = listingAlone(someConferences);
   ScratchDir dir;
   const std::string here = dir.path + "/board";
-  const std::string fifo = here + "/CONFS.DAT";
+  const std::string fifo = here + "/BOARD.LST";
   ASSERT_EQ(::mkdir(here.c_str(), 0777), 0);
   writeFile(here + "/BOARD.CFG", board());
+  writeFile(here + "/CONFS.DAT", "");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
-  // The first run waits for its conference file, the FIFO.
+  // The first run waits for a reader of its display file, the FIFO.
   pid_t first = startProgram(here, dir.path + "/first.out");
-  ASSERT_TRUE(waitForExtraction(here));
+  ASSERT_TRUE(waitForListing(here));
   const std::set<std::string> working = entriesOf(here);
   const std::string forumLines = readFile(here + "/TEMPHOLD");
-  EXPECT_EQ(working, (std::set<std::string>{"BOARD.CFG", "CONFS.DAT", "TEMPHOLD", "TEMP"}));
+  EXPECT_EQ(working, (std::set<std::string>{"BOARD.CFG", "CONFS.DAT", "BOARD.LST", "TEMPHOLD",
+                                            "TEMP", "TEMPX", "THOLD"}));
 
   // A second run cannot wait for it: the first goes on only when the test
   // lets it.
@@ -137,20 +145,19 @@ TEST(ConcurrentRuns, ASecondRunBesideAHeldOneEndsAtOnceAndTouchesNothing) {
   EXPECT_EQ(entriesOf(here), working);
   EXPECT_EQ(readFile(here + "/TEMPHOLD"), forumLines);
 
-  releaseFifo(fifo);
+  EXPECT_EQ(readFifo(fifo), emptyListing);
   EXPECT_EQ(exitCodeWithin(first, 60), 0);
   EXPECT_NE(readFile(dir.path + "/first.out").find(kThankYou), std::string::npos);
-  EXPECT_EQ(readFile(here + "/BOARD.LST"), emptyListing);
   EXPECT_EQ(entriesOf(here), kBoardFiles);
 
   // A held run killed outright leaves its work files, and no lock: the next
   // run completes and removes them.
   pid_t killed = startProgram(here, dir.path + "/killed.out");
-  ASSERT_TRUE(waitForExtraction(here));
+  ASSERT_TRUE(waitForListing(here));
   ::kill(killed, SIGKILL);
   EXPECT_EQ(exitCodeWithin(killed, 60), 1000 + SIGKILL);
   ASSERT_EQ(::unlink(fifo.c_str()), 0);
-  writeFile(fifo, someConferences);
+  writeFile(here + "/CONFS.DAT", someConferences);
   ProgramResult next = runProgram({"BOARD.CFG"}, here);
   EXPECT_EQ(next.exitCode, 0) << next.output;
   EXPECT_EQ(readFile(here + "/BOARD.LST"), fullListing);

@@ -92,21 +92,20 @@ const std::string kClosingMessage = std::string(19, ' ') + "Forum Listing Genera
 TEST(ForumCollection, CompletedRunShowsOneProgressLinePerPhase) {
   struct Case {
     const char* name;
-    bool writeConferences;
     std::string conferences;
     const char* recordsEnd;
     Colour recordsColour;
   };
   const Case cases[] = {
-      {"board", true, boardConferences(), "COMPLETE", kCompleteColour},
-      {"missing conference file", false, "", "COMPLETE", kCompleteColour},
-      {"beyond the forum limit", true, conferenceFile(std::vector<std::string>(10000, "Forum")),
+      {"board", boardConferences(), "COMPLETE", kCompleteColour},
+      {"empty conference file", "", "COMPLETE", kCompleteColour},
+      {"beyond the forum limit", conferenceFile(std::vector<std::string>(10000, "Forum")),
        "MAXIMUM FORUMS REACHED", kLimitColour},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
     writeFile("BOARD.CFG", configLines(boardConfiguration("A")));
-    if (c.writeConferences) writeFile("CONFS.DAT", c.conferences);
+    writeFile("CONFS.DAT", c.conferences);
     CapturedRun run = runCaptured("board.cfg");
     EXPECT_EQ(run.exitCode, 0) << c.name;
     const Screen& screen = run.console->screen;

@@ -302,22 +302,25 @@ TEST(RunSequence, BadInputIsReportedNotCrashedOn) {
 #ifndef _WIN32
 // The program as a child that waits on a pipe named as one of its files:
 // the configuration file, opened by the test but never written, or the
-// conference file, which no one opens for writing. It waits until the
-// signal comes.
+// display file, which no one opens for reading. It waits until the signal
+// comes.
 TEST(RunSequence, InterruptsEndTheRun) {
   struct Case {
     int signal;
     bool configurationIsPipe;
     std::string output;
   };
-  const std::string extracting =
-      startScreen() + kValidating + "COMPLETE\nExtracting Forum Names        :\n";
+  const std::string listing = startScreen() + kValidating +
+                              "COMPLETE\nExtracting Forum Names        : COMPLETE\n"
+                              "Creating Forum Records        : COMPLETE\n"
+                              "Sorting Forum Records         : COMPLETE\n"
+                              "Creating Forum Listing        : PASS #    READING Rcd:\n";
   const Case cases[] = {
       // The screen was cleared and nothing else written.
       {SIGINT, true, ""},
       {SIGTERM, true, ""},
       {SIGHUP, true, ""},
-      {SIGTERM, false, extracting},
+      {SIGTERM, false, listing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.signal);
@@ -326,7 +329,8 @@ TEST(RunSequence, InterruptsEndTheRun) {
       ASSERT_EQ(::mkfifo("BOARD.CFG", 0600), 0);
     } else {
       writeFile("BOARD.CFG", configLines(joined(kLeading, kRequired)));
-      ASSERT_EQ(::mkfifo("CONFS.DAT", 0600), 0);
+      writeFile("CONFS.DAT", "");
+      ASSERT_EQ(::mkfifo("LIST.BBS", 0600), 0);
     }
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
@@ -367,7 +371,7 @@ TEST(RunSequence, InterruptsEndTheRun) {
     if (writer >= 0) ::close(writer);
     if (done == 0) {
       ADD_FAILURE() << "the run went on after the signal";
-      int unblock = ::open("CONFS.DAT", O_WRONLY | O_NONBLOCK);
+      int unblock = ::open("LIST.BBS", O_RDONLY | O_NONBLOCK);
       ::waitpid(child, &status, 0);
       if (unblock >= 0) ::close(unblock);
     }

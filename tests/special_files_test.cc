@@ -117,5 +117,37 @@ TEST(SpecialFiles, ConfigurationOfEveryReadableKind) {
   for (const KindCase& c : cases) runKind(c, plain);
 }
 
+// The conference file is read by record number: a regular file, or a name
+// that leads to one. Anything else ends the run at its open, without waiting
+// for a writer; yesterday's listing stays.
+TEST(SpecialFiles, ConferenceFileOnlyARegularFile) {
+  const std::string plain = plainListing();
+  const std::string refused = "Path/File access error in module MIRVALEK at address 0002:0020";
+  const KindCase cases[] = {
+      {"a FIFO without a writer", board("CONF.FIFO"), "mkfifo CONF.FIFO && ORVANEL BOARD.CFG", 255,
+       refused, Listing::kKept},
+      {"a FIFO with a writer", board("CONF.FIFO"),
+       "mkfifo CONF.FIFO && (timeout 5 sh -c \"cat CONF.DAT >CONF.FIFO\" &) && "
+       "ORVANEL BOARD.CFG",
+       255, refused, Listing::kKept},
+      {"a pipe as standard input", board("/dev/stdin"), "cat CONF.DAT | ORVANEL BOARD.CFG", 255,
+       refused, Listing::kKept},
+      {"/dev/zero", board("/dev/zero"), "ORVANEL BOARD.CFG", 255, refused, Listing::kKept},
+      {"/dev/urandom", board("/dev/urandom"), "ORVANEL BOARD.CFG", 255, refused, Listing::kKept},
+      {"/dev/null", board("/dev/null"), "ORVANEL BOARD.CFG", 255, refused, Listing::kKept},
+      {"standard input redirected from the file", board("/dev/stdin"),
+       "ORVANEL BOARD.CFG <CONF.DAT", 0, kThanks, Listing::kWritten},
+      {"a link to the file", board("CONF.LNK"), "ln -s CONF.DAT CONF.LNK && ORVANEL BOARD.CFG", 0,
+       kThanks, Listing::kWritten},
+      {"a missing file", board("CONFS.DAT"),
+       "ORVANEL BOARD.CFG; s=$?; test ! -e CONFS.DAT && exit $s", 255,
+       "File not found in module MIRVALEK at address 0002:0020", Listing::kKept},
+      {"a link into a share not mounted", board("CONF.LNK"),
+       "ln -s /nonexistent/share/CONF.DAT CONF.LNK && ORVANEL BOARD.CFG", 255,
+       "Path not found in module MIRVALEK at address 0002:0020", Listing::kKept},
+  };
+  for (const KindCase& c : cases) runKind(c, plain);
+}
+
 }  // namespace
 }  // namespace orvanel::testing

@@ -23,8 +23,8 @@ platform::OpenMode modeFor(RecordAccess access) {
   switch (access) {
     case RecordAccess::kReadOnly:
       return platform::OpenMode::kRead;
-    case RecordAccess::kReadOnlyCreate:
-      return platform::OpenMode::kReadCreate;
+    case RecordAccess::kReadOnlyRegular:
+      return platform::OpenMode::kReadRegular;
     case RecordAccess::kReadWrite:
       return platform::OpenMode::kReadWrite;
   }

@@ -14,9 +14,9 @@
 namespace orvanel {
 
 enum class RecordAccess {
-  kReadOnly,        // existing file, never written or locked
-  kReadOnlyCreate,  // as kReadOnly, but a missing file is created empty
-  kReadWrite,       // created when missing, never emptied
+  kReadOnly,         // existing file, never written or locked
+  kReadOnlyRegular,  // as kReadOnly, for a regular file only (see OpenMode)
+  kReadWrite,        // created when missing, never emptied
 };
 
 // A file of fixed-length records, record k (from 1) at byte (k - 1) x length.

@@ -19,18 +19,26 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
   // being written.
   std::string conferencePath = resolveFileName(inputFile, kConferenceFile);
   std::string target = followLinks(conferencePath, kFollowLink);
-  if (isWorkFile(conferencePath, run.workFiles) ||
+  PathState state = pathState(conferencePath);
+  if (isWorkFile(conferencePath, state, run.workFiles) ||
       (target != conferencePath && isWorkFile(target, run.workFiles))) {
     failFatal(kAccessText, kRejectedName);
   }
+  // A link into a folder that is not there (a share not mounted) tells of
+  // the folder missing, as its target would.
+  if (state.error.kind == platform::ErrorKind::kNotFound) {
+    failSystem(state.error, target, kConferenceFile + fileop::kOpen);
+  }
+  // The board may hold the file open and write it meanwhile: it is only ever
+  // read, never locked, and its length is taken once. Records cut short
+  // because it shrank read as NUL. It is read by record number, so only a
+  // regular file will do; a missing one is an error, never made empty, lest
+  // a typo list only the configured forums.
+  RecordFile conferences = openRecordFile(conferencePath, kConferenceRecordLength,
+                                          RecordAccess::kReadOnlyRegular, kConferenceFile);
   std::string namesPath = workFileName(run.workFiles, WorkFile::kTemp);
   RecordFile names =
       openRecordFile(namesPath, kNameRecordLength, RecordAccess::kReadWrite, kNamesFile);
-  // The board may hold the file open and write it meanwhile: it is only ever
-  // read, never locked, and its length is taken once. Records cut short
-  // because it shrank read as NUL.
-  RecordFile conferences = openRecordFile(conferencePath, kConferenceRecordLength,
-                                          RecordAccess::kReadOnlyCreate, kConferenceFile);
   std::int64_t records = recordCount(conferences);
   std::int64_t nameCount = 0;
   Console& console = run.console;

@@ -63,14 +63,19 @@ TEST(ExtractNames, CountsOnlyWholeRecords) {
   }
 }
 
-TEST(ExtractNames, MissingFileIsCreatedEmpty) {
+// A typo in INPUT= would otherwise list only the configured forums.
+TEST(ExtractNames, MissingFileIsNotFoundAndNotCreated) {
   Extraction x;
-  EXPECT_EQ(extractNames(x.run, "NEW.DAT"), 0);
-  EXPECT_TRUE(pathExists("NEW.DAT"));
-  EXPECT_EQ(readFile("NEW.DAT"), "");
-  EXPECT_TRUE(pathExists("TEMP"));
-  EXPECT_EQ(readFile("TEMP"), "");
-  EXPECT_EQ(rowText(x.console.screen, 1), "Extracting Forum Names        : COMPLETE");
+  try {
+    extractNames(x.run, "NEW.DAT");
+    FAIL() << "no fatal error";
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.failureText, "File not found");
+    EXPECT_EQ(end.address.phase, phase::kExtraction);
+    EXPECT_EQ(end.address.operation, 0x20);
+  }
+  EXPECT_FALSE(pathExists("NEW.DAT"));
+  EXPECT_FALSE(pathExists("TEMP"));
 }
 
 TEST(ExtractNames, MissingDirectoryIsFatal) {

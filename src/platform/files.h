@@ -32,7 +32,9 @@ inline bool isOpen(const File& file) {
 enum class OpenMode {
   kRead,           // existing file, reading only; others may go on writing,
                    // renaming or deleting it while it is open
-  kReadCreate,     // as kRead, but a missing file is created empty
+  kReadRegular,    // as kRead, for a regular file only (a link to one is
+                   // followed): any other kind (a FIFO, a pipe, a device, a
+                   // directory) is kAccess, without waiting for a writer
   kReadWrite,      // reading and writing; created when missing, never emptied
   kWriteTruncate,  // writing; created when missing, emptied when present
   kWriteExisting,  // writing an existing file or device, emptied; never

@@ -61,10 +61,15 @@ TEST(PlatformFiles, OpenModes) {
   ASSERT_FALSE(openFile("out", OpenMode::kReadWrite, file));
   EXPECT_EQ(readAll(file), "new");
   closeFile(file);
-  ASSERT_FALSE(openFile("empty", OpenMode::kReadCreate, file));
-  EXPECT_EQ(readAll(file), "");
+  // A regular file only: a missing one is not made, a directory refused.
+  ASSERT_FALSE(openFile("out", OpenMode::kReadRegular, file));
+  EXPECT_EQ(readAll(file), "new");
   closeFile(file);
-  EXPECT_EQ(readFile("empty"), "");
+  EXPECT_EQ(openFile("empty", OpenMode::kReadRegular, file).kind, ErrorKind::kNotFound);
+  EXPECT_FALSE(std::filesystem::exists("empty"));
+  std::filesystem::create_directory("folder");
+  EXPECT_EQ(openFile("folder", OpenMode::kReadRegular, file).kind, ErrorKind::kAccess);
+  EXPECT_FALSE(isOpen(file));
 
   EXPECT_EQ(openFile("out", OpenMode::kCreateNew, file).kind, ErrorKind::kExists);
   ASSERT_FALSE(openFile("fresh", OpenMode::kCreateNew, file));

@@ -28,8 +28,9 @@ int flagsFor(OpenMode mode) {
   switch (mode) {
     case OpenMode::kRead:
       return O_RDONLY;
-    case OpenMode::kReadCreate:
-      return O_RDONLY | O_CREAT;
+    case OpenMode::kReadRegular:
+      // A FIFO opened without it would wait for a writer.
+      return O_RDONLY | O_NONBLOCK;
     case OpenMode::kReadWrite:
       return O_RDWR | O_CREAT;
     case OpenMode::kWriteTruncate:
@@ -87,6 +88,15 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
   if (SystemError fault = takeInjectedFault("openFile")) return fault;
   int fd = ::open(path.c_str(), flagsFor(mode) | O_CLOEXEC, 0666);
   if (fd < 0) return lastError();
+  if (mode == OpenMode::kReadRegular) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      int code = S_ISDIR(info.st_mode) ? EISDIR : ESPIPE;
+      ::close(fd);
+      return SystemError{ErrorKind::kAccess, code};
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  }
   file.handle = fd;
   return {};
 }

@@ -144,8 +144,7 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
   switch (mode) {
     case OpenMode::kRead:
       break;
-    case OpenMode::kReadCreate:
-      disposition = OPEN_ALWAYS;
+    case OpenMode::kReadRegular:
       break;
     case OpenMode::kReadWrite:
       access = GENERIC_READ | GENERIC_WRITE;
@@ -179,6 +178,10 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
     if (handle == INVALID_HANDLE_VALUE) ::SetLastError(ERROR_ACCESS_DENIED);
   }
   if (handle == INVALID_HANDLE_VALUE) return openError(wide);
+  if (mode == OpenMode::kReadRegular && ::GetFileType(handle) != FILE_TYPE_DISK) {
+    ::CloseHandle(handle);
+    return SystemError{ErrorKind::kAccess, ERROR_BAD_FILE_TYPE};
+  }
   if (truncate && ::GetFileType(handle) == FILE_TYPE_DISK && !::SetEndOfFile(handle)) {
     SystemError error = lastWindowsError();
     ::CloseHandle(handle);
