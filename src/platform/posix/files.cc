@@ -90,10 +90,14 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
   if (fd < 0) return lastError();
   if (mode == OpenMode::kReadRegular) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      int code = S_ISDIR(info.st_mode) ? EISDIR : ESPIPE;
+    if (::fstat(fd, &info) != 0) {
+      SystemError error = lastError();
       ::close(fd);
-      return SystemError{ErrorKind::kAccess, code};
+      return error;
+    }
+    if (!S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return SystemError{ErrorKind::kAccess, S_ISDIR(info.st_mode) ? EISDIR : ESPIPE};
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
