@@ -1,19 +1,23 @@
 // The I/O a run cannot avoid, and nothing else: reads the conference file
-// once and writes a display file of the given size the way the program
-// replaces its display file (a new file beside it, synced, renamed over it,
-// and the folder synced).
+// once and writes the display file's own bytes the way the program replaces
+// its display file (a new file beside it, written a block at a time, synced,
+// renamed over it, and the folder synced). The bytes come from a copy of a
+// display file the program wrote, read whole first, as the program reads
+// its configuration. Built and linked as the program is, so that starting
+// it costs what starting the program costs.
 //
-//   orvanel-io-floor CONFERENCE-FILE DISPLAY-FILE BYTES
+//   orvanel-io-floor CONFERENCE-FILE DISPLAY-FILE LISTING-BYTES-FILE
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -28,36 +32,48 @@ constexpr std::size_t kBlock = 64 * 1024;
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: orvanel-io-floor CONFERENCE-FILE DISPLAY-FILE BYTES\n");
+    std::fprintf(stderr,
+                 "usage: orvanel-io-floor CONFERENCE-FILE DISPLAY-FILE LISTING-BYTES-FILE\n");
     return 2;
   }
-  std::string input = argv[1];
-  std::string output = argv[2];
-  long long bytes = std::atoll(argv[3]);
-  std::vector<char> block(kBlock, ' ');
+  const std::string input = argv[1];
+  const std::string output = argv[2];
+  const std::string listing = argv[3];
 
+  // The bytes to write, in one piece.
+  int source = ::open(listing.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0) fail("open", listing);
+  struct stat info {};
+  if (::fstat(source, &info) != 0) fail("status", listing);
+  const auto size = static_cast<std::size_t>(info.st_size);
+  auto bytes = std::make_unique_for_overwrite<char[]>(size);
+  std::size_t have = 0;
+  while (have < size) {
+    ssize_t got = ::read(source, bytes.get() + have, size - have);
+    if (got < 0) fail("read", listing);
+    if (got == 0) break;
+    have += static_cast<std::size_t>(got);
+  }
+  ::close(source);
+
+  std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(kBlock);
   int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) fail("open", input);
-  unsigned sum = 0;
   for (;;) {
-    ssize_t got = ::read(in, block.data(), block.size());
+    ssize_t got = ::read(in, block.get(), kBlock);
     if (got < 0) fail("read", input);
     if (got == 0) break;
-    sum += static_cast<unsigned char>(block[static_cast<std::size_t>(got) - 1]);
   }
   ::close(in);
 
   std::string temporary = output + ".new";
   int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (out < 0) fail("create", temporary);
-  std::memset(block.data(), 'x', block.size());
-  block[0] = static_cast<char>(sum);
-  while (bytes > 0) {
-    std::size_t size =
-        bytes < static_cast<long long>(kBlock) ? static_cast<std::size_t>(bytes) : kBlock;
-    ssize_t put = ::write(out, block.data(), size);
+  for (std::size_t at = 0; at < have;) {
+    const std::size_t piece = have - at < kBlock ? have - at : kBlock;
+    ssize_t put = ::write(out, bytes.get() + at, piece);
     if (put <= 0) fail("write", temporary);
-    bytes -= put;
+    at += static_cast<std::size_t>(put);
   }
   if (::fsync(out) != 0) fail("sync", temporary);
   if (::close(out) != 0) fail("close", temporary);
