@@ -4,15 +4,36 @@
 
 namespace orvanel {
 
+namespace {
+
+// A blocking call (on a FIFO, a slow device) that an interruption cut short
+// is made again; when an interrupt is waiting the run ends instead.
+bool callAgain(const platform::SystemError& error) {
+  return error.kind == platform::ErrorKind::kInterrupted && retryAfterSignal();
+}
+
+}  // namespace
+
 platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, Address address) {
   if (path.empty()) failSystem(platform::ErrorKind::kNotFound, path, address + fileop::kOpen);
   platform::File file;
   platform::SystemError error;
   do {
     error = platform::openFile(path, mode, file);
-  } while (error.kind == platform::ErrorKind::kInterrupted && retryAfterSignal());
+  } while (callAgain(error));
   if (error) failSystem(error, path, address + fileop::kOpen);
   return file;
+}
+
+std::size_t readOrFail(const platform::File& file, char* data, std::size_t size,
+                       const std::string& path, Address address) {
+  std::size_t got = 0;
+  platform::SystemError error;
+  do {
+    error = platform::readFile(file, data, size, got);
+  } while (callAgain(error));
+  if (error) failSystem(error, path, address + fileop::kRead);
+  return got;
 }
 
 std::int64_t failOnDirectory(const platform::File& file, const std::string& path, Address address) {

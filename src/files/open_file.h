@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,13 @@ namespace orvanel {
 // report at address + fileop::kOpen. An interruption of a blocking open (a
 // FIFO) ends the run when an interrupt is pending, else the open is made again.
 platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, Address address);
+
+// Reads up to size bytes at the file's current position into data and
+// returns how many came, 0 at the end of the file; a failure ends the run
+// with the fatal error report at address + fileop::kRead. A read that an
+// interruption cut short is made again, as the open above is.
+std::size_t readOrFail(const platform::File& file, char* data, std::size_t size,
+                       const std::string& path, Address address);
 
 // Ends the run with "Path/File access error" when the open file is a
 // directory, which opens for reading as if it were a file. Returns the size

@@ -26,12 +26,8 @@ bool refill(TextReader& reader) {
   if (reader.atEnd) return false;
   reserveBlock(reader.buffer, kFileBlockBytes);
   const std::size_t room = reader.buffer.capacity;
-  std::size_t got = 0;
-  platform::SystemError error;
-  do {
-    error = platform::readFile(reader.file, reader.buffer.bytes.get(), room, got);
-  } while (error.kind == platform::ErrorKind::kInterrupted && retryAfterSignal());
-  if (error) failSystem(error, reader.path, reader.address + fileop::kRead);
+  const std::size_t got =
+      readOrFail(reader.file, reader.buffer.bytes.get(), room, reader.path, reader.address);
   reader.position = 0;
   reader.filled = got;
   if (got == 0 || (reader.regularSize >= 0 && got < room)) reader.atEnd = true;
@@ -114,12 +110,8 @@ void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_v
         reserveBlock(text, text.capacity + std::max(text.capacity, kFileBlockBytes));
       }
       const std::size_t room = text.capacity - text.size;
-      std::size_t got = 0;
-      platform::SystemError error;
-      do {
-        error = platform::readFile(reader.file, text.bytes.get() + text.size, room, got);
-      } while (error.kind == platform::ErrorKind::kInterrupted && retryAfterSignal());
-      if (error) failSystem(error, reader.path, reader.address + fileop::kRead);
+      const std::size_t got =
+          readOrFail(reader.file, text.bytes.get() + text.size, room, reader.path, reader.address);
       if (got == 0) break;
       text.size += got;
       if (got < room && reader.regularSize >= 0) break;
