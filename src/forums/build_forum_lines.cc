@@ -27,6 +27,14 @@ bool isBlankName(const char* name) {
   return first == kBlanks && last == kBlanks;
 }
 
+// What the lines of a range entry take from it.
+struct EntryColumns {
+  ForumLineHead head;
+  // The id has three characters: the lines are made in their fixed columns
+  // from head; else each is made whole by appendForumLine.
+  bool fixed = false;
+};
+
 }  // namespace
 
 void buildForumLines(Run& run, std::int64_t nameCount) {
@@ -40,21 +48,20 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
   const RangeIndex index = rangeIndex(run.ranges, static_cast<std::int32_t>(considered));
   static_assert(kForumLimit <= 9999, "forum numbers fit their four columns");
   NumberColumns number = kNumberColumnsOfZero;
-  std::string line;  // one text for every other forum line
+  std::string line;  // one text for every line not in fixed columns
   // Held here rather than read through run again after every byte written.
   Console& console = run.console;
   RecordFile& names = run.names;
   TextWriter& forumLines = run.forumLines;
-  const std::uint16_t* const entryOf = index.entryOf.data();
-  const RangeEntry* const entries = run.ranges.data();
-  // The line's leading columns made once for each entry, not for each line;
-  // an entry whose id is not of three characters has its line made in full.
-  std::vector<UsualLineHead> heads(run.ranges.size());
-  std::vector<char> usual(run.ranges.size());
+  const RangeLookup lookup = rangeLookup(run.ranges, index);
+  // What each entry's lines take from it, made once for the entry rather
+  // than for each line.
+  std::vector<EntryColumns> entryColumns(run.ranges.size());
   for (std::size_t e = 0; e < run.ranges.size(); ++e) {
-    usual[e] = run.ranges[e].networkId.size() == 3;
-    if (usual[e] != 0) {
-      heads[e] = usualLineHead(run.ranges[e].networkId.data(), run.ranges[e].typeLetter);
+    const RangeEntry& range = run.ranges[e];
+    entryColumns[e].fixed = range.networkId.size() == forum_line::kIdLength;
+    if (entryColumns[e].fixed) {
+      entryColumns[e].head = forumLineHead(range.networkId.data(), range.typeLetter);
     }
   }
   for (std::int64_t i = 1; i <= considered; ++i) {
@@ -63,23 +70,23 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
     // The name where it stands in the file's cache: kNameRecordLength bytes.
     const char* name = recordAt(names, i);
     if (isBlankName(name)) continue;
-    // findRange, from the index's own numbers.
-    const std::uint16_t entry = entryOf[i];
+    const std::size_t entry = entryNumberOf(lookup, i);
     if (entry == 0) continue;
     ++run.forumCount;
-    if (usual[entry - 1U] != 0) {
+    const EntryColumns& columns = entryColumns[entry - 1];
+    if (columns.fixed) {
       // Made where the writer's next line goes: no copy of the line.
-      makeUsualForumLine(lineRoom(forumLines, kUsualForumLineLength), heads[entry - 1U], name,
+      makeFixedForumLine(lineRoom(forumLines, forum_line::kFixedLength), columns.head, name,
                          number);
-      endLine(forumLines, kUsualForumLineLength);
+      endLine(forumLines, forum_line::kFixedLength);
       continue;
     }
-    const RangeEntry* range = entries + (entry - 1);
+    const RangeEntry& range = lookup.entries[entry - 1];
     char digits[20];
     const std::to_chars_result text = std::to_chars(digits, digits + sizeof digits, i);
     line.clear();
-    appendForumLine(line, range->networkId, std::string_view(name, kNameRecordLength),
-                    range->typeLetter,
+    appendForumLine(line, range.networkId, std::string_view(name, kNameRecordLength),
+                    range.typeLetter,
                     std::string_view(digits, static_cast<std::size_t>(text.ptr - digits)));
     writeLine(forumLines, line);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,11 +17,32 @@ struct RangeIndex {
 
 RangeIndex rangeIndex(const RangeTable& ranges, std::int32_t limit);
 
+// The index's numbers and the table as they stand, for a loop that looks up
+// a number for every line it writes: held in a local, they stay in
+// registers, where a vector would be read again after every byte written
+// (a byte written may be anywhere, for all the compiler knows).
+struct RangeLookup {
+  const std::uint16_t* entryOf = nullptr;
+  const RangeEntry* entries = nullptr;
+};
+inline RangeLookup rangeLookup(const RangeTable& ranges, const RangeIndex& index) {
+  return {index.entryOf.data(), ranges.data()};
+}
+
+// The position + 1 in the table of the first entry that holds n, or 0 for
+// none; n from 1 to the index's limit.
+inline std::size_t entryNumberOf(const RangeLookup& lookup, std::int64_t n) {
+  return lookup.entryOf[n];
+}
+
 // The first entry that holds n, or null; n from 1 to the index's limit.
+inline const RangeEntry* findRange(const RangeLookup& lookup, std::int64_t n) {
+  const std::size_t entry = entryNumberOf(lookup, n);
+  return entry == 0 ? nullptr : lookup.entries + (entry - 1);
+}
 inline const RangeEntry* findRange(const RangeTable& ranges, const RangeIndex& index,
                                    std::int64_t n) {
-  const std::uint16_t entry = index.entryOf[static_cast<std::size_t>(n)];
-  return entry == 0 ? nullptr : &ranges[entry - 1U];
+  return findRange(rangeLookup(ranges, index), n);
 }
 
 }  // namespace orvanel

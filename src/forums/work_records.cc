@@ -8,14 +8,9 @@ namespace orvanel {
 
 namespace {
 
-constexpr std::size_t kNameFieldWidth = 20;
-constexpr std::size_t kNumberWidth = 4;
-// The fixed columns of a forum line with a three-character network id.
-constexpr std::size_t kLeadingWidth = 27;
-constexpr std::size_t kLineNameOffset = 4;
-constexpr std::size_t kLineNameLength = 12;
-constexpr std::size_t kLineTypeOffset = 25;
-constexpr std::size_t kLineNumberOffset = 27;
+namespace column = forum_line;
+// Of the line's name columns, those the record keeps.
+constexpr std::size_t kNameBytesKept = 12;
 
 // Copies length bytes of line from offset into the record; bytes beyond the
 // end of the line are blanks.
@@ -44,17 +39,18 @@ namespace {
 [[gnu::noinline]] void appendAnyForumLine(std::string& out, std::string_view networkId,
                                           std::string_view name, char typeLetter,
                                           std::string_view numberText) {
-  std::string_view shownName = name.substr(0, kNameFieldWidth);
-  std::size_t numberPad = numberText.size() < kNumberWidth ? kNumberWidth - numberText.size() : 0;
+  std::string_view shownName = name.substr(0, column::kNameWidth);
+  std::size_t numberPad =
+      numberText.size() < column::kNumberWidth ? column::kNumberWidth - numberText.size() : 0;
   // Room made once, blanks and all, then the fields copied in.
   std::size_t at = out.size();
-  out.append(networkId.size() + 1 + kNameFieldWidth + 3 + numberPad + numberText.size(), ' ');
+  out.append(networkId.size() + 1 + column::kNameWidth + 3 + numberPad + numberText.size(), ' ');
   char* to = out.data() + at;
   std::memcpy(to, networkId.data(), networkId.size());
   to += networkId.size();
   *to++ = '-';
   std::memcpy(to, shownName.data(), shownName.size());
-  to += kNameFieldWidth + 1;
+  to += column::kNameWidth + 1;
   *to++ = typeLetter == 'P' ? ' ' : typeLetter;
   to += 1 + numberPad;
   std::memcpy(to, numberText.data(), numberText.size());
@@ -64,42 +60,41 @@ namespace {
 
 void appendForumLine(std::string& out, std::string_view networkId, std::string_view name,
                      char typeLetter, std::string_view numberText) {
-  if (networkId.size() != 3 || name.size() < kNameFieldWidth || numberText.size() > kNumberWidth) {
+  if (networkId.size() != column::kIdLength || name.size() < column::kNameWidth ||
+      numberText.size() > column::kNumberWidth) {
     appendAnyForumLine(out, networkId, name, typeLetter, numberText);
     return;
   }
-  // The usual line, 31 columns, made in place with copies of fixed sizes: a
-  // line is made for every forum.
-  char line[kLeadingWidth + kNumberWidth];
-  std::memset(line, ' ', sizeof line);
-  std::memcpy(line, networkId.data(), 3);
-  line[3] = '-';
-  std::memcpy(line + 4, name.data(), kNameFieldWidth);
-  line[kLineTypeOffset] = typeLetter == 'P' ? ' ' : typeLetter;
-  char* number = line + sizeof line - numberText.size();
-  for (std::size_t i = 0; i < numberText.size(); ++i) number[i] = numberText[i];
-  out.append(line, sizeof line);
+  NumberColumns number;
+  number.fill(' ');
+  char* digits = number.data() + number.size() - numberText.size();
+  for (std::size_t i = 0; i < numberText.size(); ++i) digits[i] = numberText[i];
+  char fixed[column::kFixedLength];
+  makeFixedForumLine(fixed, forumLineHead(networkId.data(), typeLetter), name.data(), number);
+  out.append(fixed, sizeof fixed);
 }
 
 std::string formatForumLine(std::string_view networkId, std::string_view name, char typeLetter,
                             std::string_view numberText) {
   std::string line;
-  line.reserve(networkId.size() + 1 + kNameFieldWidth + 3 + kNumberWidth + numberText.size());
+  line.reserve(networkId.size() + 1 + column::kNameWidth + 3 + column::kNumberWidth +
+               numberText.size());
   appendForumLine(line, networkId, name, typeLetter, numberText);
   return line;
 }
 
 std::string toNumberFirst(std::string_view line) {
   std::string_view lastFour =
-      line.size() < kNumberWidth ? line : line.substr(line.size() - kNumberWidth);
+      line.size() < column::kNumberWidth ? line : line.substr(line.size() - column::kNumberWidth);
   std::string result(lastFour);
-  result += line.substr(0, kLeadingWidth);
+  result += line.substr(0, column::kNumberOffset);
   return result;
 }
 
 std::string fromNumberFirst(std::string_view line) {
-  std::string result(line.size() > kNumberWidth ? line.substr(kNumberWidth) : std::string_view());
-  result += line.substr(0, kNumberWidth);
+  std::string result(line.size() > column::kNumberWidth ? line.substr(column::kNumberWidth)
+                                                        : std::string_view());
+  result += line.substr(0, column::kNumberWidth);
   return result;
 }
 
@@ -107,21 +102,21 @@ ForumRecord parseForumLine(std::string_view line) {
   namespace f = forum_record;
   ForumRecord record;
   record.fill('\0');
-  if (line.size() >= kLineNumberOffset + f::kNumberLength) {
+  if (line.size() >= column::kNumberOffset + f::kNumberLength) {
     // Every column is there: copies of fixed sizes.
     std::memcpy(record.data() + f::kIdOffset, line.data(), f::kIdLength);
-    std::memcpy(record.data() + f::kNameOffset, line.data() + kLineNameOffset, kLineNameLength);
-    record[f::kNameOffset + kLineNameLength] = ' ';
-    record[f::kTypeOffset] = line[kLineTypeOffset];
-    std::memcpy(record.data() + f::kNumberOffset, line.data() + kLineNumberOffset,
+    std::memcpy(record.data() + f::kNameOffset, line.data() + column::kNameOffset, kNameBytesKept);
+    record[f::kNameOffset + kNameBytesKept] = ' ';
+    record[f::kTypeOffset] = line[column::kTypeOffset];
+    std::memcpy(record.data() + f::kNumberOffset, line.data() + column::kNumberOffset,
                 f::kNumberLength);
     return record;
   }
   copyColumns(record, f::kIdOffset, line, 0, f::kIdLength);
-  copyColumns(record, f::kNameOffset, line, kLineNameOffset, kLineNameLength);
-  record[f::kNameOffset + kLineNameLength] = ' ';
-  copyColumns(record, f::kTypeOffset, line, kLineTypeOffset, 1);
-  copyColumns(record, f::kNumberOffset, line, kLineNumberOffset, f::kNumberLength);
+  copyColumns(record, f::kNameOffset, line, column::kNameOffset, kNameBytesKept);
+  record[f::kNameOffset + kNameBytesKept] = ' ';
+  copyColumns(record, f::kTypeOffset, line, column::kTypeOffset, 1);
+  copyColumns(record, f::kNumberOffset, line, column::kNumberOffset, f::kNumberLength);
   return record;
 }
 

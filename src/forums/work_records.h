@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/short_copy.h"
+
 namespace orvanel {
 
 constexpr std::size_t kConferenceRecordLength = 213;
@@ -75,13 +77,25 @@ std::string formatForumLine(std::string_view networkId, std::string_view name, c
 void appendForumLine(std::string& out, std::string_view networkId, std::string_view name,
                      char typeLetter, std::string_view numberText);
 
-// The length of formatForumLine's line for a three-character id, a name of
-// at least 20 bytes and a number of at most four digits.
-constexpr std::size_t kUsualForumLineLength = 31;
+// The columns of formatForumLine's line for a three-character id, a name of
+// at least 20 bytes and a number of at most four digits: the line of nearly
+// every forum, whose columns are fixed.
+namespace forum_line {
+constexpr std::size_t kIdLength = 3;
+constexpr std::size_t kDashOffset = 3;
+constexpr std::size_t kNameOffset = 4;
+constexpr std::size_t kNameWidth = 20;
+constexpr std::size_t kTypeOffset = 25;    // after the name and a blank
+constexpr std::size_t kNumberOffset = 27;  // after the type and a blank
+constexpr std::size_t kNumberWidth = 4;
+constexpr std::size_t kFixedLength = kNumberOffset + kNumberWidth;
+static_assert(kDashOffset == kIdLength && kNameOffset == kDashOffset + 1 &&
+              kTypeOffset == kNameOffset + kNameWidth + 1 && kNumberOffset == kTypeOffset + 2);
+}  // namespace forum_line
 
 // A number from 0 to 9999 as formatForumLine sets its text: right-aligned
 // in four columns, blanks before it.
-using NumberColumns = std::array<char, 4>;
+using NumberColumns = std::array<char, forum_line::kNumberWidth>;
 constexpr NumberColumns kNumberColumnsOfZero = {' ', ' ', ' ', '0'};
 
 // The columns of the number one more, for numbers below 9999: a count that
@@ -103,39 +117,33 @@ inline void stepNumberColumns(NumberColumns& columns) {
   }
 }
 
-// The columns of a forum line that come from its range entry, for a
-// three-character id: the id and its dash, and the type column.
-struct UsualLineHead {
-  std::array<char, 4> id{};
+// The columns of a fixed-column forum line that come from its range entry:
+// the id and its dash, and the type column.
+struct ForumLineHead {
+  std::array<char, forum_line::kNameOffset> id{};
   char type = ' ';
 };
-inline UsualLineHead usualLineHead(const char* networkId, char typeLetter) {
-  UsualLineHead head;
-  std::memcpy(head.id.data(), networkId, 3);
-  head.id[3] = '-';
+inline ForumLineHead forumLineHead(const char* networkId, char typeLetter) {
+  ForumLineHead head;
+  std::memcpy(head.id.data(), networkId, forum_line::kIdLength);
+  head.id[forum_line::kDashOffset] = '-';
   head.type = typeLetter == 'P' ? ' ' : typeLetter;
   return head;
 }
 
-// formatForumLine for a three-character id and type as the head holds them,
-// a name record's bytes and the columns of a number, written to out
-// (kUsualForumLineLength bytes). Inline, with copies of fixed sizes: a line
-// is made for every forum.
-inline void makeUsualForumLine(char* out, const UsualLineHead& head, const char* name,
+// formatForumLine in its fixed columns, for the id and type the head holds,
+// the first 20 bytes at name and the columns of a number, written to out
+// (forum_line::kFixedLength bytes). Inline, with copies of fixed sizes: a
+// line is made for every forum.
+inline void makeFixedForumLine(char* out, const ForumLineHead& head, const char* name,
                                const NumberColumns& number) {
-  static_assert(kNameRecordLength == 20);
+  namespace c = forum_line;
   std::memcpy(out, head.id.data(), head.id.size());
-  // The name's 20 bytes as two copies of 16 that overlap.
-  char first[16];
-  char last[16];
-  std::memcpy(first, name, 16);
-  std::memcpy(last, name + 4, 16);
-  std::memcpy(out + 4, first, 16);
-  std::memcpy(out + 8, last, 16);
-  out[24] = ' ';
-  out[25] = head.type;
-  out[26] = ' ';
-  std::memcpy(out + 27, number.data(), number.size());
+  copyShort(out + c::kNameOffset, name, c::kNameWidth);
+  out[c::kTypeOffset - 1] = ' ';
+  out[c::kTypeOffset] = head.type;
+  out[c::kTypeOffset + 1] = ' ';
+  std::memcpy(out + c::kNumberOffset, number.data(), number.size());
 }
 
 // The last four characters moved to the front, and back again.

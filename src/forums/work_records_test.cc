@@ -189,7 +189,7 @@ TEST(WorkRecordsFastPaths, ForumLinesAndRecordsOfFieldsOfAnyLength) {
 // Lines made in place for every number a forum can have, its columns
 // stepped from zero, with ids, names and types of any bytes: the lines
 // formatForumLine makes from the number's text.
-TEST(WorkRecordsFastPaths, UsualForumLinesForEveryNumber) {
+TEST(WorkRecordsFastPaths, FixedColumnForumLinesForEveryNumber) {
   std::uint32_t seed = 7;
   const auto text = [&seed](std::size_t length) {
     std::string t;
@@ -205,8 +205,8 @@ TEST(WorkRecordsFastPaths, UsualForumLinesForEveryNumber) {
     const std::string id = text(3);
     const std::string name = text(kNameRecordLength);
     const char type = "PRSP"[n % 4];
-    char line[kUsualForumLineLength];
-    makeUsualForumLine(line, usualLineHead(id.data(), type), name.data(), number);
+    char line[forum_line::kFixedLength];
+    makeFixedForumLine(line, forumLineHead(id.data(), type), name.data(), number);
     ASSERT_EQ(std::string(line, sizeof line), formatForumLine(id, name, type, std::to_string(n)))
         << n;
   }
