@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ansi_colours.h"
 #include "base/cp437.h"
 #include "tests/support/test_support.h"
 
@@ -176,9 +177,7 @@ struct Ansi {
   int bg;
 };
 Ansi ansiOf(Colour colour) {
-  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  int f = foregroundOf(colour);
-  return Ansi{(f >= 8 ? 90 : 30) + kAnsi[f & 7], 40 + kAnsi[backgroundOf(colour)]};
+  return Ansi{ansiForeground(foregroundOf(colour)), ansiBackground(backgroundOf(colour))};
 }
 
 void expectColour(const Grid& grid, int row, int column, Colour colour) {

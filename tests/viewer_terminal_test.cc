@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ansi_colours.h"
 #include "base/cp437.h"
 #include "tests/support/command_output.h"
 #include "tests/support/test_support.h"
@@ -26,9 +27,6 @@ struct TermCell {
 };
 using TermScreen = std::vector<std::vector<TermCell>>;
 
-// ANSI colour numbers to the board's: red and blue trade places.
-constexpr int kBoardOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 void applyGraphics(const std::string& parameters, int& fg, int& bg) {
   std::vector<int> codes;
   std::size_t start = 0;
@@ -41,11 +39,11 @@ void applyGraphics(const std::string& parameters, int& fg, int& bg) {
   }
   for (int code : codes) {
     if (code == 0) fg = bg = kDefault;
-    if (code >= 30 && code <= 37) fg = kBoardOf[code - 30];
-    if (code >= 90 && code <= 97) fg = 8 + kBoardOf[code - 90];
+    if (code >= 30 && code <= 37) fg = ansiColourOf(code - 30);
+    if (code >= 90 && code <= 97) fg = 8 + ansiColourOf(code - 90);
     if (code == 39) fg = kDefault;
-    if (code >= 40 && code <= 47) bg = kBoardOf[code - 40];
-    if (code >= 100 && code <= 107) bg = 8 + kBoardOf[code - 100];
+    if (code >= 40 && code <= 47) bg = ansiColourOf(code - 40);
+    if (code >= 100 && code <= 107) bg = 8 + ansiColourOf(code - 100);
     if (code == 49) bg = kDefault;
   }
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "base/ansi_colours.h"
 #include "base/cp437.h"
 #include "base/run_end.h"
 #include "platform/clock.h"
@@ -62,21 +63,12 @@ void moveTerminalCursor(Console& console, int row, int column) {
   console.terminalColumn = column;
 }
 
-// DOS colour numbers to ANSI: the two orders of red and blue differ.
-constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 void setTerminalColour(Console& console, Colour colour) {
   if (console.drawnColourKnown && console.drawnColour == colour) return;
   if (colour == kOwnColours) {
     console.out.append("\x1b[0m");
   } else {
-    int fg = foregroundOf(colour);
-    int bg = backgroundOf(colour);
-    console.out.append("\x1b[0;");
-    appendNumber(console.out, (fg >= 8 ? 90 : 30) + kAnsiOf[fg & 7]);
-    console.out.push_back(';');
-    appendNumber(console.out, 40 + kAnsiOf[bg]);
-    console.out.push_back('m');
+    appendColourPair(console.out, foregroundOf(colour), backgroundOf(colour));
   }
   console.drawnColourKnown = true;
   console.drawnColour = colour;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ansi_colours.h"
 #include "base/cp437.h"
 
 namespace orvanel {
@@ -344,7 +345,6 @@ struct Terminal {
 // screen, cell for cell, in its colours, with the cursor where the
 // screen's stands.
 TEST(ConsoleLive, TerminalShowsTheScreen) {
-  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   const Colour colours[] = {kOwnColours,  kNormal,     kTitleColour,     kErrorColour,
                             kCountColour, kRuleColour, colourPair(6, 1), colourPair(0, 7)};
   for (unsigned seed = 1; seed <= 20; ++seed) {
@@ -405,9 +405,8 @@ TEST(ConsoleLive, TerminalShowsTheScreen) {
         const Cell& cell = cellAt(static_cast<const Screen&>(c.screen), row, column);
         Terminal::Shown expected{std::string(cp437Utf8(cell.byte)), -1, -1};
         if (cell.colour != kOwnColours) {
-          int fg = foregroundOf(cell.colour);
-          expected.fg = (fg >= 8 ? 90 : 30) + kAnsi[fg & 7];
-          expected.bg = 40 + kAnsi[backgroundOf(cell.colour)];
+          expected.fg = ansiForeground(foregroundOf(cell.colour));
+          expected.bg = ansiBackground(backgroundOf(cell.colour));
         }
         ASSERT_EQ(terminal.at(row, column), expected) << row << "," << column;
       }

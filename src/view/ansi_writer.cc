@@ -1,6 +1,9 @@
 #include "view/ansi_writer.h"
 
 #include <cstdint>
+#include <span>
+
+#include "base/ansi_colours.h"
 
 namespace orvanel {
 
@@ -8,9 +11,6 @@ namespace {
 
 constexpr char kEndOfFile = 26;
 constexpr std::size_t kRecordSize = 128;
-
-// DOS colour numbers to ANSI: the two orders of red and blue differ.
-constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The colour the art's reader is in.
 struct Pen {
@@ -31,16 +31,6 @@ bool brightBackground(DisplayColour c) {
 // lists go out as several sequences.
 constexpr std::size_t kLongestParameters = 13;
 
-void appendCode(std::string& out, std::string& codes, int code) {
-  std::string text = std::to_string(code);
-  if (!codes.empty() && codes.size() + 1 + text.size() > kLongestParameters) {
-    out.append("\x1b[" + codes + "m");
-    codes.clear();
-  }
-  if (!codes.empty()) codes.push_back(';');
-  codes.append(text);
-}
-
 // Moves the pen to colour with what every reader of the art understands:
 // bold and blink end only at a reset, and a reader that knows no 90-107
 // reads the 30-47 code before it. After a reset both colours are sent, since
@@ -52,25 +42,20 @@ void moveTo(std::string& out, Pen& pen, DisplayColour colour) {
                 ((brightForeground(pen.colour) && !brightForeground(colour)) ||
                  (brightBackground(pen.colour) && !brightBackground(colour))));
   bool fresh = reset || pen.state == Pen::State::kReset;
-  std::string codes;
-  if (reset) appendCode(out, codes, 0);
-  if (brightForeground(colour) && (fresh || !brightForeground(pen.colour))) {
-    appendCode(out, codes, 1);
-  }
-  if (brightBackground(colour) && (fresh || !brightBackground(pen.colour))) {
-    appendCode(out, codes, 5);
-  }
+  int codes[7];
+  std::size_t count = 0;
+  if (reset) codes[count++] = 0;
+  if (brightForeground(colour) && (fresh || !brightForeground(pen.colour))) codes[count++] = 1;
+  if (brightBackground(colour) && (fresh || !brightBackground(pen.colour))) codes[count++] = 5;
   if (fresh || colour.foreground != pen.colour.foreground) {
-    appendCode(out, codes, 30 + kAnsiOf[colour.foreground & 7]);
-    if (brightForeground(colour)) appendCode(out, codes, 90 + kAnsiOf[colour.foreground & 7]);
+    codes[count++] = ansiForeground(colour.foreground & 7);
+    if (brightForeground(colour)) codes[count++] = ansiForeground(colour.foreground & 0xF);
   }
   if (fresh || colour.background != pen.colour.background) {
-    appendCode(out, codes, 40 + kAnsiOf[colour.background & 7]);
-    if (brightBackground(colour)) appendCode(out, codes, 100 + kAnsiOf[colour.background & 7]);
+    codes[count++] = ansiBackground(colour.background & 7);
+    if (brightBackground(colour)) codes[count++] = ansiBackground(colour.background & 0xF);
   }
-  out.append("\x1b[");
-  out.append(codes);
-  out.push_back('m');
+  appendSelectGraphic(out, std::span<const int>(codes, count), kLongestParameters);
   pen.colour = colour;
   pen.state = Pen::State::kSet;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ansi_colours.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel {
@@ -20,9 +21,6 @@ struct ReadCell {
   DisplayColour colour;
   bool operator==(const ReadCell&) const = default;
 };
-
-// ANSI colour numbers to the board's.
-constexpr std::uint8_t kBoardOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Reads ANSI art the way the art scene's renderers do: bold brightens the
 // foreground, blink the background (iCE colour), 90-107 mean nothing, a
@@ -80,7 +78,7 @@ std::map<std::size_t, std::map<std::size_t, ReadCell>> readArt(const std::string
       i = end;
     } else {
       auto board = [](int ansi) {
-        return static_cast<std::uint8_t>((ansi & 8) | kBoardOf[ansi & 7]);
+        return static_cast<std::uint8_t>((ansi & 8) | ansiColourOf(ansi));
       };
       cells[row][column] = ReadCell{byte, DisplayColour{board(bg), board(fg)}};
       ++column;
@@ -156,6 +154,58 @@ TEST(AnsiWriterTest, WritesRowsWithTheColourChangesAlone) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ansiOf(c.display), c.ansi) << c.display;
+  }
+}
+
+// Art readers know no 90-107 and read a bright colour from the bold or the
+// blink before the 30-47 code, terminals from the 90-107 code: each colour
+// has its exact sequence, from a fresh pen.
+TEST(AnsiWriterTest, EachForegroundAndBackgroundHasItsExactCode) {
+  struct Case {
+    const char* code;
+    const char* parameters;
+  };
+  // On black the colour is reset after the line end, on any other
+  // background before it.
+  const Case cases[] = {
+      {"@X00", "0;30;40"},
+      {"@X01", "0;34;40"},
+      {"@X02", "0;32;40"},
+      {"@X03", "0;36;40"},
+      {"@X04", "0;31;40"},
+      {"@X05", "0;35;40"},
+      {"@X06", "0;33;40"},
+      {"@X07", "0;37;40"},
+      {"@X08", "0;1;30;90;40"},
+      {"@X09", "0;1;34;94;40"},
+      {"@X0A", "0;1;32;92;40"},
+      {"@X0B", "0;1;36;96;40"},
+      {"@X0C", "0;1;31;91;40"},
+      {"@X0D", "0;1;35;95;40"},
+      {"@X0E", "0;1;33;93;40"},
+      {"@X0F", "0;1;37;97;40"},
+      // The backgrounds, under light grey.
+      {"@X17", "0;37;44"},
+      {"@X27", "0;37;42"},
+      {"@X37", "0;37;46"},
+      {"@X47", "0;37;41"},
+      {"@X57", "0;37;45"},
+      {"@X67", "0;37;43"},
+      {"@X77", "0;37;47"},
+      {"@X87", "0;5;37;40;100"},
+      {"@X97", "0;5;37;44;104"},
+      {"@XA7", "0;5;37;42;102"},
+      {"@XB7", "0;5;37;46;106"},
+      {"@XC7", "0;5;37;41;101"},
+      {"@XD7", "0;5;37;45;105"},
+      {"@XE7", "0;5;37;43;103"},
+      {"@XF7", "0;5;37;47;107"},
+  };
+  for (const Case& c : cases) {
+    const bool black = c.code[2] == '0';
+    EXPECT_EQ(ansiOf(std::string(c.code) + "x"),
+              kEsc + c.parameters + "mx" + (black ? "\r\n" + kEsc + "0m" : kEsc + "0m\r\n"))
+        << c.code;
   }
 }
 

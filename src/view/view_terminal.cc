@@ -1,24 +1,12 @@
 #include "view/view_terminal.h"
 
+#include "base/ansi_colours.h"
 #include "base/cp437.h"
 #include "platform/interrupts.h"
 
 namespace orvanel {
 
 namespace {
-
-// DOS colour numbers to ANSI: the two orders of red and blue differ.
-constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void appendColour(std::string& out, DisplayColour colour) {
-  int fg = colour.foreground & 0xF;
-  int bg = colour.background & 0xF;
-  out.append("\x1b[0;");
-  out.append(std::to_string((fg >= 8 ? 90 : 30) + kAnsiOf[fg & 7]));
-  out.push_back(';');
-  out.append(std::to_string((bg >= 8 ? 100 : 40) + kAnsiOf[bg & 7]));
-  out.push_back('m');
-}
 
 enum class PauseAnswer { kGoOn, kQuit, kInterrupted };
 
@@ -79,7 +67,7 @@ void appendRowAnsi(std::string& out, const DisplayRow& row) {
   DisplayColour drawn{};
   for (const DisplayCell& cell : row.cells) {
     if (!coloured || !(cell.colour == drawn)) {
-      appendColour(out, cell.colour);
+      appendColourPair(out, cell.colour.foreground & 0xF, cell.colour.background & 0xF);
       drawn = cell.colour;
       coloured = true;
     }
