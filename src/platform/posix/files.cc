@@ -11,14 +11,11 @@
 
 #include "platform/fault_injection.h"
 #include "platform/posix/errno_error.h"
+#include "platform/posix/file_descriptor.h"
 
 namespace orvanel::platform {
 
 namespace {
-
-int descriptorOf(const File& file) {
-  return static_cast<int>(file.handle);
-}
 
 SystemError lastError() {
   return errorFromErrno(errno);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/posix/errno_error.h"
+#include "platform/posix/file_descriptor.h"
 #include "platform/posix/terminal_restore.h"
 
 namespace orvanel::platform {
@@ -19,10 +20,6 @@ namespace {
 // it back.
 struct termios gSavedMode {};
 volatile std::sig_atomic_t gModeSaved = 0;
-
-int descriptorOf(const File& file) {
-  return static_cast<int>(file.handle);
-}
 
 }  // namespace
 

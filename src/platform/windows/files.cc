@@ -8,6 +8,7 @@
 
 #include "platform/fault_injection.h"
 #include "platform/windows/console_escapes.h"
+#include "platform/windows/file_handle.h"
 #include "platform/windows/wide_names.h"
 #include "platform/windows/windows_error.h"
 
@@ -27,11 +28,6 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 // Beside the run's work files; opened by nobody else, gone when released.
 constexpr wchar_t kLockName[] = L"ORVANEL.LCK";
-
-// File keeps the handle as a number, so that no header holds a system type.
-HANDLE handleOf(const File& file) {
-  return reinterpret_cast<HANDLE>(file.handle);  // NOLINT(performance-no-int-to-ptr)
-}
 
 File fileOf(HANDLE handle) {
   return File{reinterpret_cast<std::intptr_t>(handle)};

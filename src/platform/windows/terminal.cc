@@ -8,6 +8,7 @@
 #include "platform/interrupts.h"
 #include "platform/windows/console_escapes.h"
 #include "platform/windows/console_restore.h"
+#include "platform/windows/file_handle.h"
 #include "platform/windows/wide_names.h"
 #include "platform/windows/windows_error.h"
 
@@ -30,11 +31,6 @@ std::atomic<bool> gEscapeSaved{false};
 HANDLE gKeyInput = INVALID_HANDLE_VALUE;
 DWORD gSavedInputMode = 0;
 std::atomic<bool> gKeysSaved{false};
-
-// File keeps the handle as a number, so that no header holds a system type.
-HANDLE handleOf(const File& file) {
-  return reinterpret_cast<HANDLE>(file.handle);  // NOLINT(performance-no-int-to-ptr)
-}
 
 File standardFile(DWORD which) {
   return File{reinterpret_cast<std::intptr_t>(::GetStdHandle(which))};
