@@ -1,10 +1,17 @@
 #include "base/line_stops.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
+// The line ends are looked for sixteen bytes at a time with the processor's
+// vector instructions where it has them: SSE2 (x86-64) or NEON (64-bit ARM,
+// and 32-bit ARM built for it); elsewhere a byte at a time. Either way the
+// lines are those found byte by byte.
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__ARM_NEON)
+#include <arm_neon.h>
 #endif
 
 namespace orvanel {
@@ -59,6 +66,21 @@ void splitTextLines(std::string_view text, std::vector<std::string_view>& lines)
     for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(stops)); bits != 0; bits &= bits - 1) {
       lineEndAt(p + std::countr_zero(bits));
     }
+  }
+#elif defined(__ARM_NEON)
+  // Sixteen bytes at a time, with the byte after them: four bits for each
+  // byte, all set where a line ends, in the order of the bytes; the top bit
+  // of each four stands for its byte.
+  const uint8x16_t cr = vdupq_n_u8('\r');
+  const uint8x16_t lf = vdupq_n_u8('\n');
+  for (; end - p > 16; p += 16) {
+    const uint8x16_t block = vld1q_u8(reinterpret_cast<const std::uint8_t*>(p));
+    const uint8x16_t after = vld1q_u8(reinterpret_cast<const std::uint8_t*>(p + 1));
+    const uint8x16_t stops =
+        vorrq_u8(vceqq_u8(block, lf), vbicq_u8(vceqq_u8(block, cr), vceqq_u8(after, lf)));
+    const uint8x8_t nibbles = vshrn_n_u16(vreinterpretq_u16_u8(stops), 4);
+    std::uint64_t bits = vget_lane_u64(vreinterpret_u64_u8(nibbles), 0) & 0x8888888888888888ULL;
+    for (; bits != 0; bits &= bits - 1) lineEndAt(p + std::countr_zero(bits) / 4);
   }
 #endif
   for (; p < end; ++p) {

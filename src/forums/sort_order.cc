@@ -82,16 +82,20 @@ bool lineBefore(std::string_view a, std::string_view b) {
 namespace {
 
 // A line as the sort handles it: its first eight bytes folded, and where it
-// stands, counted from the lowest line start. It has the size of a view and
-// is made in the room of the line's own view, so that the sort needs room
-// beside the lines for one more key a line only: fewer fresh pages to touch.
+// stands, counted from the lowest line start.
 struct SortKey {
   std::uint64_t first;
   std::uint32_t offset;
   std::uint32_t length;
 };
-static_assert(sizeof(SortKey) == sizeof(std::string_view) &&
-              alignof(SortKey) <= alignof(std::string_view));
+
+// Where a key fits in the room of a view (a 64-bit system's view, a pointer
+// and a size of eight bytes each), the keys are made in the room of the
+// lines' own views, so that the sort needs room beside the lines for one more
+// key a line only: fewer fresh pages to touch. Elsewhere (a 32-bit system's
+// view of eight bytes) the keys have room of their own; the order is the same.
+constexpr bool kKeysInViewRoom =
+    sizeof(SortKey) == sizeof(std::string_view) && alignof(SortKey) <= alignof(std::string_view);
 static_assert(std::is_trivially_destructible_v<std::string_view> &&
               std::is_trivially_destructible_v<SortKey>);
 
@@ -197,23 +201,32 @@ void sortLineViews(std::vector<std::string_view>& lines) {
     return;
   }
   const SortedText text{low};
-  // Each view replaced by its key where it stands, and each key by its view
-  // again once they are in order.
-  auto* room = reinterpret_cast<unsigned char*>(lines.data());
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view line = lines[i];
+  const auto keyOf = [low](std::string_view line) {
     const auto offset =
         line.empty()
             ? 0
             : static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(line.data()) - low);
-    ::new (room + i * sizeof(SortKey))
-        SortKey{packedFolded(line, 0), offset, static_cast<std::uint32_t>(line.size())};
-  }
-  SortKey* const keys = std::launder(reinterpret_cast<SortKey*>(room));
-  sortKeys(keys, count, text);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view line = lineOf(keys[i], text);
-    ::new (room + i * sizeof(SortKey)) std::string_view(line);
+    return SortKey{packedFolded(line, 0), offset, static_cast<std::uint32_t>(line.size())};
+  };
+  if constexpr (kKeysInViewRoom) {
+    // Each view replaced by its key where it stands, and each key by its view
+    // again once they are in order.
+    auto* room = reinterpret_cast<unsigned char*>(lines.data());
+    for (std::size_t i = 0; i < count; ++i) {
+      // (The view is copied into keyOf before its room is written.)
+      ::new (room + i * sizeof(SortKey)) SortKey(keyOf(lines[i]));
+    }
+    SortKey* const keys = std::launder(reinterpret_cast<SortKey*>(room));
+    sortKeys(keys, count, text);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string_view line = lineOf(keys[i], text);
+      ::new (room + i * sizeof(SortKey)) std::string_view(line);
+    }
+  } else {
+    const auto keys = std::make_unique_for_overwrite<SortKey[]>(count);
+    for (std::size_t i = 0; i < count; ++i) keys[i] = keyOf(lines[i]);
+    sortKeys(keys.get(), count, text);
+    for (std::size_t i = 0; i < count; ++i) lines[i] = lineOf(keys[i], text);
   }
 }
 

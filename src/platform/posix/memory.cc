@@ -36,8 +36,11 @@ void prepareHeap() {
   // room below the boundary is taken by a block that is never touched nor
   // freed, so it costs address space only; nothing above the boundary is
   // touched before the advice, or the range would keep its small pages.
+  // A huge page is 2 MiB where pages are 4 KiB; with larger pages (some ARM
+  // systems') it is far more than a run's buffers, and the heap stays as it is.
   constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
   constexpr std::uintptr_t kSlack = 8192;
+  if (::sysconf(_SC_PAGESIZE) != 4096) return;
   static void* volatile filler;
   // The heap's free room at its top, which new blocks are cut from: from the
   // start of the top block to the end of the heap.
@@ -45,8 +48,9 @@ void prepareHeap() {
   const std::uintptr_t room = end - mallinfo2().keepcost;
   std::uintptr_t boundary = (room + kHuge - 1) & ~(kHuge - 1);
   if (boundary - room < 2 * kSlack) boundary += kHuge;
-  // A block header takes 8 bytes of the block's size.
-  filler = std::malloc(boundary - kSlack - room - 8);
+  // A block header takes a size's bytes of the block's size (4 on a 32-bit
+  // system, 8 on a 64-bit one).
+  filler = std::malloc(boundary - kSlack - room - sizeof(std::size_t));
   // A block reaching past the end of the range makes the heap cover all of
   // it; freed, its room is the heap's again.
   constexpr std::size_t kAcross = kHuge + 2 * kSlack;
