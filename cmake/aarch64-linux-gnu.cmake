@@ -4,4 +4,5 @@
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(ORVANEL_CROSS_TRIPLET aarch64-linux-gnu)
 set(ORVANEL_QEMU_NAME qemu-aarch64)
+set(ORVANEL_CROSS_LOADER ld-linux-aarch64.so.1)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

@@ -14,8 +14,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The tests, and GoogleTest's listing of them, run under qemu's user mode
-# with the target's libraries; without it nothing built here is run.
+# through the target's own loader and libraries; without qemu nothing built
+# here is run. (qemu's -L PREFIX would find them too, but it also shows the
+# program PREFIX for any folder both hold, "/" among them, which the program's
+# search for a name without regard to case reads.)
+set(ORVANEL_CROSS_LIBRARIES /usr/${ORVANEL_CROSS_TRIPLET}/lib)
 find_program(ORVANEL_QEMU NAMES ${ORVANEL_QEMU_NAME}-static ${ORVANEL_QEMU_NAME})
 if(ORVANEL_QEMU)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVANEL_QEMU} -L /usr/${ORVANEL_CROSS_TRIPLET})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVANEL_QEMU} ${ORVANEL_CROSS_LIBRARIES}/${ORVANEL_CROSS_LOADER}
+    --library-path ${ORVANEL_CROSS_LIBRARIES})
 endif()
