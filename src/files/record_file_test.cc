@@ -7,11 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/random.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel {
 namespace {
 
+using testing::nextNumber;
+using testing::Random;
 using testing::readFile;
 using testing::ScratchDir;
 using testing::writeFile;
@@ -132,13 +135,13 @@ TEST(RecordFile, BatchedWritesEndAsWritesInPlace) {
   writeFile("RECORDS", "");
   RecordFile file = openRecordFile("RECORDS", 3, RecordAccess::kReadWrite, kAddress);
   std::string expected;
-  std::uint32_t seed = 5;
+  Random random{5};
   std::int64_t k = 1;
   for (int n = 0; n < 3000; ++n) {
-    seed = seed * 1103515245u + 12345u;
-    const std::uint32_t pick = (seed >> 16) % 10;
-    if (pick == 0) k = 1 + (seed >> 8) % 40;  // anywhere, back or ahead
-    if (pick == 1 && k > 1) --k;              // the same record again
+    const std::uint32_t drawn = nextNumber(random);
+    const std::uint32_t pick = (drawn >> 16) % 10;
+    if (pick == 0) k = 1 + (drawn >> 8) % 40;  // anywhere, back or ahead
+    if (pick == 1 && k > 1) --k;               // the same record again
     const std::string record(3, static_cast<char>('A' + n % 26));
     writeRecord(file, k, record.data());
     const std::size_t at = static_cast<std::size_t>(k - 1) * 3;
@@ -197,16 +200,16 @@ TEST(RecordFile, ArraysWriteAsPointersDo) {
   RecordFile arrays = openRecordFile("ARRAYS", kLength, RecordAccess::kReadWrite, kAddress);
   RecordFile pointers = openRecordFile("POINTERS", kLength, RecordAccess::kReadWrite, kAddress);
   std::string expected;
-  std::uint32_t seed = 11;
+  Random random{11};
   std::int64_t k = 1;
   for (int n = 0; n < 20000; ++n) {
-    seed = seed * 1103515245u + 12345u;
-    const std::uint32_t pick = (seed >> 16) % 1000;
-    if (pick < 5) k = 1 + (seed >> 4) % 9000;  // anywhere, back or ahead
-    if (pick >= 5 && pick < 10 && k > 1) --k;  // the same record again
+    const std::uint32_t drawn = nextNumber(random);
+    const std::uint32_t pick = (drawn >> 16) % 1000;
+    if (pick < 5) k = 1 + (drawn >> 4) % 9000;  // anywhere, back or ahead
+    if (pick >= 5 && pick < 10 && k > 1) --k;   // the same record again
     if (pick >= 10 && pick < 15) {
       // The cache then starts at or after the next record written.
-      const std::int64_t read = k + (seed >> 8) % 3;
+      const std::int64_t read = k + (drawn >> 8) % 3;
       ASSERT_EQ(recordOf(arrays, read), recordOf(pointers, read)) << n;
     }
     std::array<char, kLength> record;
@@ -243,12 +246,12 @@ TEST(RecordFile, RecordsWrittenInTheRoomEndAsWritesInPlace) {
     const auto at = static_cast<std::size_t>(r - 1) * kLength;
     return at < expected.size() ? bytes.substr(at, kLength) : std::string(kLength, '\0');
   };
-  std::uint32_t seed = 17;
+  Random random{17};
   std::int64_t k = 1;
   for (int n = 0; n < 400; ++n) {
-    seed = seed * 1103515245u + 12345u;
-    const std::uint32_t pick = (seed >> 16) % 10;
-    if (pick == 0) k = 1 + (seed >> 4) % 9000;  // anywhere, back or ahead
+    const std::uint32_t drawn = nextNumber(random);
+    const std::uint32_t pick = (drawn >> 16) % 10;
+    if (pick == 0) k = 1 + (drawn >> 4) % 9000;  // anywhere, back or ahead
     // The cache then holds records the next run writes over.
     if (pick == 1) {
       EXPECT_EQ(recordOf(file, k + 1), held(k + 1)) << n;
@@ -256,7 +259,7 @@ TEST(RecordFile, RecordsWrittenInTheRoomEndAsWritesInPlace) {
     std::int64_t room = 0;
     char* at = recordRoom(file, k, room);
     ASSERT_GE(room, 1);
-    const std::int64_t count = pick == 2 ? room : 1 + static_cast<std::int64_t>(seed % 400) % room;
+    const std::int64_t count = pick == 2 ? room : 1 + static_cast<std::int64_t>(drawn % 400) % room;
     // Written one at a time, or a part at once and then the rest.
     const std::int64_t part = pick == 3 ? count / 2 : 0;
     for (std::int64_t i = 0; i < count; ++i) {

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/random.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel {
 namespace {
 
+using testing::nextNumber;
+using testing::Random;
 using testing::readFile;
 using testing::ScratchDir;
 using testing::writeFile;
@@ -165,10 +168,10 @@ TEST(TextWriter, LinesOfAnyLengthAcrossTheBlock) {
   std::string expected;
   {
     TextWriter first = createTextWriter("out.txt", kAt);
-    std::uint32_t seed = 3;
+    Random random{3};
     for (int n = 0; n < 400; ++n) {
-      seed = seed * 1103515245u + 12345u;
-      std::size_t length = (seed >> 16) % 700;
+      const std::uint32_t drawn = nextNumber(random);
+      std::size_t length = (drawn >> 16) % 700;
       if (n == 150) length = 200000;
       std::string line(length, static_cast<char>('a' + n % 26));
       writeLine(first, line);
@@ -192,12 +195,12 @@ TEST(TextWriter, LinesLaidOutInTheirRoomAreWrittenAsLines) {
   std::string expected;
   {
     TextWriter writer = createTextWriter("out.txt", kAt);
-    std::uint32_t seed = 9;
+    Random random{9};
     for (int n = 0; n < 3000; ++n) {
-      seed = seed * 1103515245u + 12345u;
-      std::size_t length = (seed >> 16) % 300;
+      const std::uint32_t drawn = nextNumber(random);
+      std::size_t length = (drawn >> 16) % 300;
       if (n == 1000) length = 70000;
-      const std::size_t room = length + (seed >> 8) % 40;
+      const std::size_t room = length + (drawn >> 8) % 40;
       char* at = lineRoom(writer, room);
       for (std::size_t i = 0; i < length / 2; ++i) at[i] = static_cast<char>('a' + n % 26);
       // Asked for again, the room is where it was, with what lies there.

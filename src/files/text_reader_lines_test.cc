@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "files/text_file.h"
+#include "tests/support/random.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel {
 namespace {
+
+using testing::nextNumber;
+using testing::Random;
 
 using namespace std::string_literals;
 
@@ -104,14 +108,14 @@ TEST(TextReaderLines, AllLinesAtOnceAreTheLinesReadOneByOne) {
   };
   // Bytes of every kind, line ends and Ctrl-Z among them, in lines of any
   // length, across the reader's block.
-  std::uint32_t seed = 7;
+  Random random{7};
   const std::string bytes = "\r\n\032ab \x80\xff\0\0"s;
   for (int n = 0; n < 20; ++n) {
     std::string text;
     const std::size_t length = n < 10 ? 40 : 140000;
     for (std::size_t i = 0; i < length; ++i) {
-      seed = seed * 1103515245u + 12345u;
-      const std::uint32_t pick = seed >> 16;
+      const std::uint32_t drawn = nextNumber(random);
+      const std::uint32_t pick = drawn >> 16;
       // Ctrl-Z only now and then in the short texts, none in the long
       // ones, which are to go on past the reader's block.
       char c = bytes[pick % bytes.size()];

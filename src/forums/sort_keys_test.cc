@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "forums/sort_order.h"
+#include "tests/support/random.h"
 
 namespace orvanel {
 namespace {
+
+using testing::nextNumber;
+using testing::Random;
 
 using namespace std::string_literals;
 
@@ -65,19 +69,19 @@ TEST(SortKeys, SortLinesKeepsTheOrderOfLineBefore) {
 // The lines stand in strings of their own, wherever those are.
 TEST(SortKeys, ManyLinesOfFewBytesKeepTheOrderOfLineBefore) {
   const std::string bytes = "aA b\0\xe9\xc9zZ-1\0"s;
-  std::uint32_t seed = 11;
+  Random random{11};
   // The last prefix is longer than the first word, which most lines then share.
   for (const std::string& prefix :
        {std::string(), std::string("ABC-"), std::string("  12"), std::string("ABC-Chess Club ")}) {
     std::vector<std::string> lines;
     for (int n = 0; n < 3000; ++n) {
-      seed = seed * 1103515245u + 12345u;
-      std::string line = (seed >> 20) % 4 == 0 ? std::string() : prefix;
-      const std::size_t length = (seed >> 8) % 24;
+      const std::uint32_t drawn = nextNumber(random);
+      std::string line = (drawn >> 20) % 4 == 0 ? std::string() : prefix;
+      const std::size_t length = (drawn >> 8) % 24;
       for (std::size_t i = 0; i < length; ++i) {
-        seed = seed * 1103515245u + 12345u;
+        const std::uint32_t pick = nextNumber(random);
         // Few bytes early on, so that many lines share their first bytes.
-        line += bytes[(seed >> 16) % (i < 3 ? 3 : bytes.size())];
+        line += bytes[(pick >> 16) % (i < 3 ? 3 : bytes.size())];
       }
       lines.push_back(line);
     }

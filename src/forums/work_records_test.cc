@@ -5,8 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/random.h"
+
 namespace orvanel {
 namespace {
+
+using testing::nextNumber;
+using testing::Random;
 
 using namespace std::string_literals;
 
@@ -144,11 +149,8 @@ TEST(WorkRecordsFastPaths, NameRecordsOfEveryByteAtEveryPlace) {
 }
 
 TEST(WorkRecordsFastPaths, ForumLinesAndRecordsOfFieldsOfAnyLength) {
-  std::uint32_t seed = 3;
-  const auto next = [&seed](std::uint32_t range) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % range;
-  };
+  Random random{3};
+  const auto next = [&random](std::uint32_t range) { return (nextNumber(random) >> 16) % range; };
   const auto text = [&next](std::size_t length) {
     std::string t;
     for (std::size_t i = 0; i < length; ++i) t += static_cast<char>(next(256));
@@ -190,13 +192,10 @@ TEST(WorkRecordsFastPaths, ForumLinesAndRecordsOfFieldsOfAnyLength) {
 // stepped from zero, with ids, names and types of any bytes: the lines
 // formatForumLine makes from the number's text.
 TEST(WorkRecordsFastPaths, FixedColumnForumLinesForEveryNumber) {
-  std::uint32_t seed = 7;
-  const auto text = [&seed](std::size_t length) {
+  Random random{7};
+  const auto text = [&random](std::size_t length) {
     std::string t;
-    for (std::size_t i = 0; i < length; ++i) {
-      seed = seed * 1103515245u + 12345u;
-      t += static_cast<char>(seed >> 16);
-    }
+    for (std::size_t i = 0; i < length; ++i) t += static_cast<char>(nextNumber(random) >> 16);
     return t;
   };
   NumberColumns number = kNumberColumnsOfZero;

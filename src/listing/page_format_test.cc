@@ -5,19 +5,19 @@
 #include <string>
 
 #include "tests/listing_fixture.h"
+#include "tests/support/random.h"
 
 namespace orvanel {
 namespace {
 
 using testing::forumRecord;
+using testing::nextNumber;
+using testing::Random;
 
 // A record of bytes of any kind, from a fixed-seed sequence.
-ForumRecord randomRecord(std::uint32_t& seed) {
+ForumRecord randomRecord(Random& random) {
   ForumRecord record;
-  for (char& byte : record) {
-    seed = seed * 1103515245u + 12345u;
-    byte = static_cast<char>(seed >> 16);
-  }
+  for (char& byte : record) byte = static_cast<char>(nextNumber(random) >> 16);
   return record;
 }
 
@@ -52,7 +52,7 @@ TEST(FormatForumEntry, LeftAndRightLayouts) {
 // The layout made once and filled in must give the entry built field by
 // field, for both layouts, colour codes of any length and bytes of any kind.
 TEST(FormatForumEntry, TheFilledLayoutIsTheEntry) {
-  std::uint32_t seed = 5;
+  Random random{5};
   Settings settings;
   for (const char* column : {"LEFT", "RIGHT", "left"}) {
     for (const char* colour : {"@X01", "", "@X1F@X07", "\xff"}) {
@@ -62,7 +62,7 @@ TEST(FormatForumEntry, TheFilledLayoutIsTheEntry) {
       settings.XCFN = std::string("n").append(colour);
       const EntryLayout layout = entryLayout(settings);
       for (int n = 0; n < 50; ++n) {
-        const ForumRecord record = randomRecord(seed);
+        const ForumRecord record = randomRecord(random);
         std::string built = "row ";
         appendForumEntry(built, settings, record);
         std::string filled = "row ";
@@ -77,7 +77,7 @@ TEST(FormatForumEntry, TheFilledLayoutIsTheEntry) {
 // stand must give the entries built field by field and joined by blanks, a
 // partial row keeping the blank after its last entry.
 TEST(FormatForumEntry, TheFilledRowIsTheEntriesJoined) {
-  std::uint32_t seed = 11;
+  Random random{11};
   Settings settings;
   for (const char* column : {"LEFT", "RIGHT"}) {
     for (const char* colour : {"@X0A", "", "@X1F@X07@X4E", "\xff"}) {
@@ -90,7 +90,7 @@ TEST(FormatForumEntry, TheFilledRowIsTheEntriesJoined) {
         std::string table;
         std::string plain;
         for (std::size_t i = 0; i < entries; ++i) {
-          const ForumRecord record = randomRecord(seed);
+          const ForumRecord record = randomRecord(random);
           table.append(record.data(), record.size());
           appendForumEntry(plain, settings, record);
           if (i + 1 < kRowEntries) plain += ' ';
