@@ -126,5 +126,36 @@ TEST(InjectedFaults, EveryFileCallOfARunFailsSafely) {
   }
 }
 
+// A file system that gives a few bytes a read anywhere (FUSE with direct_io,
+// some network file systems) loses nothing: the configuration and the
+// conference file are read whole.
+TEST(InjectedFaults, ShortReadsListEveryForum) {
+  Board board = makeBoard("A", 105);
+  for (int i = 1; i <= 200; ++i) {
+    board.configuration +=
+        "CONF=HOB:Club " + std::to_string(i) + ":" + std::to_string(1000 + i) + ":P\r\n";
+  }
+  std::string expected;
+  {
+    ScratchDir dir;
+    placeBoard(board);
+    CapturedRun clean = runCaptured("BOARD.CFG");
+    ASSERT_EQ(clean.exitCode, 0) << clean.output;
+    expected = readFile("BOARD.LST");
+    ASSERT_NE(expected.find("Club 200"), std::string::npos) << clean.output;
+    ASSERT_NE(expected.find("Forum105"), std::string::npos) << clean.output;
+  }
+  for (std::size_t limit : {1, 7, 100, 4095}) {
+    SCOPED_TRACE(limit);
+    ScratchDir dir;
+    placeBoard(board);
+    platform::limitReads(limit);
+    CapturedRun run = runCaptured("BOARD.CFG");
+    platform::limitReads(0);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(readFile("BOARD.LST"), expected);
+  }
+}
+
 }  // namespace
 }  // namespace orvanel::testing

@@ -27,13 +27,18 @@ platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, 
 
 std::size_t readOrFail(const platform::File& file, char* data, std::size_t size,
                        const std::string& path, Address address) {
-  std::size_t got = 0;
-  platform::SystemError error;
-  do {
-    error = platform::readFile(file, data, size, got);
-  } while (callAgain(error));
-  if (error) failSystem(error, path, address + fileop::kRead);
-  return got;
+  std::size_t total = 0;
+  for (;;) {
+    std::size_t got = 0;
+    platform::SystemError error = platform::readFile(file, data + total, size - total, got);
+    // The bytes that came before an interruption are kept.
+    total += got;
+    if (total < size && callAgain(error)) continue;
+    if (error && error.kind != platform::ErrorKind::kInterrupted) {
+      failSystem(error, path, address + fileop::kRead);
+    }
+    return total;
+  }
 }
 
 std::int64_t failOnDirectory(const platform::File& file, const std::string& path, Address address) {

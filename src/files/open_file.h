@@ -15,9 +15,10 @@ namespace orvanel {
 platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, Address address);
 
 // Reads up to size bytes at the file's current position into data and
-// returns how many came, 0 at the end of the file; a failure ends the run
-// with the fatal error report at address + fileop::kRead. A read that an
-// interruption cut short is made again, as the open above is.
+// returns how many came: fewer only at the end of the file, 0 there. A
+// failure ends the run with the fatal error report at address +
+// fileop::kRead. A read that an interruption cut short goes on, as the open
+// above is made again.
 std::size_t readOrFail(const platform::File& file, char* data, std::size_t size,
                        const std::string& path, Address address);
 

@@ -30,7 +30,8 @@ bool refill(TextReader& reader) {
       readOrFail(reader.file, reader.buffer.bytes.get(), room, reader.path, reader.address);
   reader.position = 0;
   reader.filled = got;
-  if (got == 0 || (reader.regularSize >= 0 && got < room)) reader.atEnd = true;
+  // Fewer bytes than asked for come only at the end, of any kind of file.
+  if (got < room) reader.atEnd = true;
   return got > 0;
 }
 
@@ -112,9 +113,8 @@ void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_v
       const std::size_t room = text.capacity - text.size;
       const std::size_t got =
           readOrFail(reader.file, text.bytes.get() + text.size, room, reader.path, reader.address);
-      if (got == 0) break;
       text.size += got;
-      if (got < room && reader.regularSize >= 0) break;
+      if (got < room) break;
     }
     reader.atEnd = true;
   }

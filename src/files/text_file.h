@@ -37,9 +37,8 @@ struct TextReader {
   std::size_t position = 0;
   std::size_t filled = 0;
   bool atEnd = false;
-  // The size of a regular file when opened, else -1. A regular file gives
-  // fewer bytes than asked for only at its end, so no read is needed to
-  // find that end.
+  // The size of a regular file when opened, else -1: the room to read the
+  // rest into at once.
   std::int64_t regularSize = -1;
 };
 

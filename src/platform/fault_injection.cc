@@ -17,6 +17,11 @@ FaultPlan& plan() {
   return instance;
 }
 
+std::size_t& readLimit() {
+  static std::size_t bytes = 0;
+  return bytes;
+}
+
 }  // namespace
 
 void injectFault(std::int64_t n, SystemError error) {
@@ -45,6 +50,15 @@ SystemError takeWriteFault(const char* call, const File& file, std::int64_t offs
                            std::size_t size) {
   if (std::vector<SeenWrite>* seen = plan().writes) seen->push_back({file.handle, offset, size});
   return takeInjectedFault(call);
+}
+
+void limitReads(std::size_t bytes) {
+  readLimit() = bytes;
+}
+
+std::size_t limitedRead(std::size_t wanted) {
+  const std::size_t limit = readLimit();
+  return limit != 0 && limit < wanted ? limit : wanted;
 }
 
 }  // namespace orvanel::platform

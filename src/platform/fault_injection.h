@@ -26,6 +26,14 @@ const char* faultedCall();
 // the injected error when this is the n-th call, else none.
 SystemError takeInjectedFault(const char* call);
 
+// Makes each read of the system move at most bytes, as a file system that
+// gives fewer bytes than asked for does (FUSE with direct_io, some network
+// file systems); 0 lifts the limit.
+void limitReads(std::size_t bytes);
+
+// What a read of wanted bytes asks the system for under that limit.
+std::size_t limitedRead(std::size_t wanted);
+
 // A write the seam saw: the file's handle, the offset it was asked for (-1:
 // at the file's current position) and its size.
 struct SeenWrite {

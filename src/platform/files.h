@@ -47,13 +47,16 @@ enum class OpenMode {
 // closed. A directory may open for kRead: callers check fileStatus.
 SystemError openFile(const std::string& path, OpenMode mode, File& file);
 
-// Reads up to size bytes at the current position into data; got is 0 at the
-// end of the file. Blocks until some bytes come. May return kInterrupted.
+// Reads up to size bytes at the current position into data, going on after
+// short reads (a file system may give fewer bytes than asked for anywhere):
+// got falls short of size only at the end of the file, or with an error,
+// when it counts the bytes that came before it. Blocks until size bytes or
+// the end come. May return kInterrupted.
 SystemError readFile(const File& file, char* data, std::size_t size, std::size_t& got);
 
 // Reads up to size bytes at byte offset, without moving the current
-// position; got may fall short of size only at the end of the file. Retries
-// after interruptions.
+// position, going on after short reads; got may fall short of size only at
+// the end of the file. Retries after interruptions.
 SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::size_t size,
                        std::size_t& got);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault_injection.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::platform {
@@ -73,6 +74,30 @@ TEST(PlatformFiles, OpenModes) {
 
   EXPECT_EQ(openFile("out", OpenMode::kCreateNew, file).kind, ErrorKind::kExists);
   ASSERT_FALSE(openFile("fresh", OpenMode::kCreateNew, file));
+  closeFile(file);
+}
+
+// A file system that gives a few bytes a read (FUSE with direct_io): both
+// reads go on until the bytes asked for are there or the file ends.
+TEST(PlatformFiles, ShortReadsAreNotTheEnd) {
+  ScratchDir dir;
+  std::string bytes;
+  for (int i = 0; i < 100; ++i) bytes.push_back(static_cast<char>('A' + i % 26));
+  writeFile("short", bytes);
+  File file;
+  ASSERT_FALSE(openFile("short", OpenMode::kRead, file));
+  limitReads(3);
+  char buffer[64];
+  std::size_t got = 0;
+  EXPECT_FALSE(readFile(file, buffer, sizeof buffer, got));
+  EXPECT_EQ(std::string(buffer, got), bytes.substr(0, 64));
+  EXPECT_FALSE(readFile(file, buffer, sizeof buffer, got));
+  EXPECT_EQ(std::string(buffer, got), bytes.substr(64));
+  EXPECT_FALSE(readFile(file, buffer, sizeof buffer, got));
+  EXPECT_EQ(got, 0u);
+  EXPECT_FALSE(readFileAt(file, 10, buffer, sizeof buffer, got));
+  EXPECT_EQ(std::string(buffer, got), bytes.substr(10, 64));
+  limitReads(0);
   closeFile(file);
 }
 

@@ -105,9 +105,12 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
 SystemError readFile(const File& file, char* data, std::size_t size, std::size_t& got) {
   got = 0;
   if (SystemError fault = takeInjectedFault("readFile")) return fault;
-  ssize_t n = ::read(descriptorOf(file), data, size);
-  if (n < 0) return lastError();
-  got = static_cast<std::size_t>(n);
+  while (got < size) {
+    ssize_t n = ::read(descriptorOf(file), data + got, limitedRead(size - got));
+    if (n < 0) return lastError();
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
   return {};
 }
 
@@ -116,7 +119,7 @@ SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::s
   got = 0;
   if (SystemError fault = takeInjectedFault("readFileAt")) return fault;
   while (got < size) {
-    ssize_t n = ::pread(descriptorOf(file), data + got, size - got,
+    ssize_t n = ::pread(descriptorOf(file), data + got, limitedRead(size - got),
                         static_cast<off_t>(offset) + static_cast<off_t>(got));
     if (n < 0) {
       if (errno == EINTR) continue;

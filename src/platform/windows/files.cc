@@ -190,15 +190,19 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
 SystemError readFile(const File& file, char* data, std::size_t size, std::size_t& got) {
   got = 0;
   if (SystemError fault = takeInjectedFault("readFile")) return fault;
-  DWORD read = 0;
-  if (!::ReadFile(handleOf(file), data, static_cast<DWORD>(std::min(size, kLargestTransfer)), &read,
-                  nullptr)) {
-    DWORD code = ::GetLastError();
-    // A pipe whose writer has gone is at its end, as on POSIX.
-    if (endOfInput(code)) return {};
-    return errorFromWindows(code);
+  while (got < size) {
+    DWORD read = 0;
+    if (!::ReadFile(handleOf(file), data + got,
+                    static_cast<DWORD>(limitedRead(std::min(size - got, kLargestTransfer))), &read,
+                    nullptr)) {
+      DWORD code = ::GetLastError();
+      // A pipe whose writer has gone is at its end, as on POSIX.
+      if (endOfInput(code)) break;
+      return errorFromWindows(code);
+    }
+    if (read == 0) break;
+    got += read;
   }
-  got = read;
   return {};
 }
 
@@ -211,7 +215,8 @@ SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::s
     OVERLAPPED at = overlappedAt(offset + static_cast<std::int64_t>(got));
     DWORD read = 0;
     if (!::ReadFile(handleOf(file), data + got,
-                    static_cast<DWORD>(std::min(size - got, kLargestTransfer)), &read, &at)) {
+                    static_cast<DWORD>(limitedRead(std::min(size - got, kLargestTransfer))), &read,
+                    &at)) {
       DWORD code = ::GetLastError();
       if (endOfInput(code)) break;
       return errorFromWindows(code);
