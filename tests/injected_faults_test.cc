@@ -45,6 +45,16 @@ void placeBoard(const Board& board) {
   writeFile("BOARD.LST", kOldListing);
 }
 
+// The display file a run of the board writes with no fault; empty when the
+// run did not complete.
+std::string cleanListing(const Board& board) {
+  ScratchDir dir;
+  placeBoard(board);
+  CapturedRun clean = runCaptured("BOARD.CFG");
+  EXPECT_EQ(clean.exitCode, 0) << clean.output;
+  return clean.exitCode == 0 ? readFile("BOARD.LST") : std::string();
+}
+
 std::set<std::string> namesHere() {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
@@ -63,15 +73,8 @@ TEST(InjectedFaults, EveryFileCallOfARunFailsSafely) {
   const std::set<std::string> workFiles = {"THOLD", "TEMPX", "TEMPHOLD", "TEMP", "CONFSEQ"};
   for (const char* sortOrder : {"A", "N"}) {
     const Board board = makeBoard(sortOrder, 40);
-    std::string expected;
-    {
-      ScratchDir dir;
-      placeBoard(board);
-      CapturedRun clean = runCaptured("BOARD.CFG");
-      ASSERT_EQ(clean.exitCode, 0) << clean.output;
-      expected = readFile("BOARD.LST");
-      ASSERT_NE(expected, kOldListing);
-    }
+    const std::string expected = cleanListing(board);
+    ASSERT_NE(expected, kOldListing);
     for (const Fault& fault : faults) {
       int completed = 0;
       int reported = 0;
@@ -135,16 +138,9 @@ TEST(InjectedFaults, ShortReadsListEveryForum) {
     board.configuration +=
         "CONF=HOB:Club " + std::to_string(i) + ":" + std::to_string(1000 + i) + ":P\r\n";
   }
-  std::string expected;
-  {
-    ScratchDir dir;
-    placeBoard(board);
-    CapturedRun clean = runCaptured("BOARD.CFG");
-    ASSERT_EQ(clean.exitCode, 0) << clean.output;
-    expected = readFile("BOARD.LST");
-    ASSERT_NE(expected.find("Club 200"), std::string::npos) << clean.output;
-    ASSERT_NE(expected.find("Forum105"), std::string::npos) << clean.output;
-  }
+  const std::string expected = cleanListing(board);
+  ASSERT_NE(expected.find("Club 200"), std::string::npos);
+  ASSERT_NE(expected.find("Forum105"), std::string::npos);
   for (std::size_t limit : {1, 7, 100, 4095}) {
     SCOPED_TRACE(limit);
     ScratchDir dir;
