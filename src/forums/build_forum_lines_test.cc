@@ -80,6 +80,28 @@ TEST(BuildForumLines, SkipsEmptyNamesAndConferencesOutsideEveryRange) {
   EXPECT_FALSE(isOpen(f.run.names));
 }
 
+// A name is passed over only when all of its 14 bytes are blanks: one byte
+// other than a blank, in any position, and of any value near a blank or far
+// from it, makes it a forum's name.
+TEST(BuildForumLines, ANameIsBlankOnlyWhenEveryByteIs) {
+  std::vector<std::string> names;
+  std::vector<std::string> expected;
+  for (std::size_t at = 0; at < kConferenceNameLength; ++at) {
+    for (char byte : {'x', '!', '\x1f', '\t', '\xff', '\x80'}) {
+      names.push_back(std::string(kConferenceNameLength, ' '));
+      std::string name(kConferenceNameLength, ' ');
+      name[at] = byte;
+      names.push_back(name);
+      name.resize(kNameRecordLength, ' ');
+      expected.push_back(formatForumLine("ABC", name, 'P', std::to_string(names.size())));
+    }
+  }
+  ForumRecords f(names, {{"ABC", 1, 9999, 'P'}});
+  buildForumLines(f.run, static_cast<std::int64_t>(names.size()));
+  EXPECT_EQ(readFile("TEMPHOLD"), crlf(expected));
+  EXPECT_EQ(f.run.forumCount, static_cast<std::int64_t>(expected.size()));
+}
+
 // Ids of three characters take the line's fast path, others not; both give
 // the lines formatForumLine gives, whatever the order of the two.
 TEST(BuildForumLines, IdsOfAnyLengthMixed) {
