@@ -43,8 +43,10 @@ void checkAccepted(const Run& run) {
   FUZZ_CHECK(settings.inputFile && settings.outputFile);
   FUZZ_CHECK(settings.bottomLine.size() <= 70);
   FUZZ_CHECK(settings.netLine.size() <= 78);
-  for (const std::string* code : {&settings.XCNF, &settings.XTYP, &settings.XCFN, &settings.XHDB,
-                                  &settings.XBBS, &settings.XNET, &settings.XBBG, &settings.XMRE}) {
+  for (const std::string* code :
+       {&settings.nameColour, &settings.typeColour, &settings.numberColour, &settings.frameColour,
+        &settings.titleColour, &settings.networkColour, &settings.bottomLineColour,
+        &settings.moreColour}) {
     FUZZ_CHECK(isValidColourCode(*code));
   }
 }

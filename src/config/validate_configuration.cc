@@ -45,14 +45,14 @@ const KeyEntry kKeys[] = {
     {"NUMCOL=", Key::kNumberColumn, nullptr},
     {"BLINE=", Key::kBottomLine, nullptr},
     {"NETLINE=", Key::kNetLine, nullptr},
-    {"XCNF=", Key::kColour, &Settings::XCNF},
-    {"XTYP=", Key::kColour, &Settings::XTYP},
-    {"XCFN=", Key::kColour, &Settings::XCFN},
-    {"XHDB=", Key::kColour, &Settings::XHDB},
-    {"XBBS=", Key::kColour, &Settings::XBBS},
-    {"XNET=", Key::kColour, &Settings::XNET},
-    {"XBBG=", Key::kColour, &Settings::XBBG},
-    {"XMRE=", Key::kColour, &Settings::XMRE},
+    {"XCNF=", Key::kColour, &Settings::nameColour},
+    {"XTYP=", Key::kColour, &Settings::typeColour},
+    {"XCFN=", Key::kColour, &Settings::numberColour},
+    {"XHDB=", Key::kColour, &Settings::frameColour},
+    {"XBBS=", Key::kColour, &Settings::titleColour},
+    {"XNET=", Key::kColour, &Settings::networkColour},
+    {"XBBG=", Key::kColour, &Settings::bottomLineColour},
+    {"XMRE=", Key::kColour, &Settings::moreColour},
 };
 
 const KeyEntry* findKey(const std::string& line) {

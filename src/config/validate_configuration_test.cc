@@ -192,7 +192,7 @@ TEST(ValidateConfiguration, AcceptedLines) {
       {{"BLINE=one", "BLINE=two", "SORT=N", "SORT=A", "XCNF=@X01", "XCNF=@X02"},
        with([](Settings& s) {
          s.bottomLine = "two";
-         s.XCNF = "@X02";
+         s.nameColour = "@X02";
        })},
       {{"INPUT=", "OUTPUT="}, with([](Settings& s) {
          s.inputFile = "";
@@ -203,16 +203,16 @@ TEST(ValidateConfiguration, AcceptedLines) {
       {{"XCNF=@X1F", "xtyp=@XZ9", "XCFN=@X\3770", "XHDB=@X1 ", "XBBS=@X1@",
         "XNET=@X1:", "XBBG=@X00", "xmre=@X8C"},
        with([](Settings& s) {
-         s.XCNF = "@X1F";
-         s.XTYP = "@XZ9";
-         s.XCFN =
+         s.nameColour = "@X1F";
+         s.typeColour = "@XZ9";
+         s.numberColour =
              "@X\xff"
              "0";
-         s.XHDB = "@X1 ";
-         s.XBBS = "@X1@";
-         s.XNET = "@X1:";
-         s.XBBG = "@X00";
-         s.XMRE = "@X8C";
+         s.frameColour = "@X1 ";
+         s.titleColour = "@X1@";
+         s.networkColour = "@X1:";
+         s.bottomLineColour = "@X00";
+         s.moreColour = "@X8C";
        })},
   };
   ScratchDir dir;
@@ -230,9 +230,12 @@ TEST(ValidateConfiguration, AcceptedLines) {
     EXPECT_EQ(s.bottomLine, e.bottomLine);
     EXPECT_EQ(s.netLine, e.netLine);
     EXPECT_EQ(s.resetColour, "@X07");
-    EXPECT_EQ(
-        (std::vector<std::string>{s.XCNF, s.XTYP, s.XCFN, s.XHDB, s.XBBS, s.XNET, s.XBBG, s.XMRE}),
-        (std::vector<std::string>{e.XCNF, e.XTYP, e.XCFN, e.XHDB, e.XBBS, e.XNET, e.XBBG, e.XMRE}));
+    EXPECT_EQ((std::vector<std::string>{s.nameColour, s.typeColour, s.numberColour, s.frameColour,
+                                        s.titleColour, s.networkColour, s.bottomLineColour,
+                                        s.moreColour}),
+              (std::vector<std::string>{e.nameColour, e.typeColour, e.numberColour, e.frameColour,
+                                        e.titleColour, e.networkColour, e.bottomLineColour,
+                                        e.moreColour}));
     // "COMPLETE" in 14 on 0 right after the label; the next line starts in
     // column 1 of row 17 in 7 on 0; TEMPHOLD is new, empty and left open.
     EXPECT_EQ(rowText(v.screen(), 16), kLabel + "COMPLETE");
@@ -252,8 +255,9 @@ TEST(ValidateConfiguration, Defaults) {
   EXPECT_EQ(s.bottomLine, "R = Restricted");
   EXPECT_EQ(s.netLine, "");
   EXPECT_FALSE(s.inputFile || s.outputFile || s.sortOrder || s.numberColumn);
-  EXPECT_EQ((std::vector<std::string>{s.resetColour, s.XCNF, s.XTYP, s.XCFN, s.XHDB, s.XBBS, s.XNET,
-                                      s.XBBG, s.XMRE}),
+  EXPECT_EQ((std::vector<std::string>{s.resetColour, s.nameColour, s.typeColour, s.numberColour,
+                                      s.frameColour, s.titleColour, s.networkColour,
+                                      s.bottomLineColour, s.moreColour}),
             (std::vector<std::string>{"@X07", "@X06", "@X07", "@X0A", "@X1A", "@X1F", "@X57",
                                       "@X1F", "@X8C"}));
   EXPECT_EQ(kForumLimit, 9999);

@@ -37,13 +37,13 @@ void appendForumEntry(std::string& out, const Settings& settings, const ForumRec
   std::string_view type = field(record, forum_record::kTypeOffset, 1);
   std::string_view name = field(record, forum_record::kNameOffset, kShownNameLength);
   if (settings.numberColumn.has_value() && *settings.numberColumn == "LEFT") {
-    out.append(settings.XCFN).append(number).append(" ");
-    out.append(settings.XTYP).append(type).append(" ");
-    out.append(settings.XCNF).append(name);
+    out.append(settings.numberColour).append(number).append(" ");
+    out.append(settings.typeColour).append(type).append(" ");
+    out.append(settings.nameColour).append(name);
   } else {
-    out.append(settings.XCNF).append(name).append(" ");
-    out.append(settings.XTYP).append(type).append(" ");
-    out.append(settings.XCFN).append(number);
+    out.append(settings.nameColour).append(name).append(" ");
+    out.append(settings.typeColour).append(type).append(" ");
+    out.append(settings.numberColour).append(number);
   }
 }
 
@@ -53,13 +53,13 @@ EntryLayout entryLayout(const Settings& settings) {
   blank.fill(' ');
   appendForumEntry(layout.text, settings, blank);
   if (settings.numberColumn.has_value() && *settings.numberColumn == "LEFT") {
-    layout.numberAt = settings.XCFN.size();
-    layout.typeAt = layout.numberAt + forum_record::kNumberLength + 1 + settings.XTYP.size();
-    layout.nameAt = layout.typeAt + 1 + 1 + settings.XCNF.size();
+    layout.numberAt = settings.numberColour.size();
+    layout.typeAt = layout.numberAt + forum_record::kNumberLength + 1 + settings.typeColour.size();
+    layout.nameAt = layout.typeAt + 1 + 1 + settings.nameColour.size();
   } else {
-    layout.nameAt = settings.XCNF.size();
-    layout.typeAt = layout.nameAt + kShownNameLength + 1 + settings.XTYP.size();
-    layout.numberAt = layout.typeAt + 1 + 1 + settings.XCFN.size();
+    layout.nameAt = settings.nameColour.size();
+    layout.typeAt = layout.nameAt + kShownNameLength + 1 + settings.typeColour.size();
+    layout.numberAt = layout.typeAt + 1 + 1 + settings.numberColour.size();
   }
   return layout;
 }
@@ -97,16 +97,16 @@ std::string clearLine() {
 }
 
 std::string boxTop(const Settings& settings) {
-  return settings.XHDB + kTopLeft + std::string(kTitleWidth, kHorizontal) + kTopRight;
+  return settings.frameColour + kTopLeft + std::string(kTitleWidth, kHorizontal) + kTopRight;
 }
 
 std::string titleLine(const Settings& settings) {
-  return settings.XHDB + kVertical + settings.XBBS + titleField(settings.listTitle) +
-         settings.XHDB + kVertical;
+  return settings.frameColour + kVertical + settings.titleColour + titleField(settings.listTitle) +
+         settings.frameColour + kVertical;
 }
 
 std::string boxBottom(const Settings& settings) {
-  return settings.XHDB + kBottomLeft + std::string(kTitleWidth, kHorizontal) + kBottomRight +
+  return settings.frameColour + kBottomLeft + std::string(kTitleWidth, kHorizontal) + kBottomRight +
          settings.resetColour;
 }
 
@@ -123,14 +123,15 @@ std::string networkHeaderRow(const Settings& settings, std::string_view heading)
 void appendNetworkHeaderRow(std::string& out, const Settings& settings, std::string_view heading) {
   for (int i = 0; i < 4; ++i) {
     if (i > 0) out += ' ';
-    out.append(settings.XNET).append(heading).append(settings.resetColour);
+    out.append(settings.networkColour).append(heading).append(settings.resetColour);
   }
 }
 
 std::string footerLine(const Settings& settings, bool lastPage) {
-  std::string side = lastPage ? std::string(kSideBlanks) : settings.XMRE + std::string(kSideBlanks);
-  std::string line =
-      side + settings.XBBG + bottomLineField(settings.bottomLine) + side + settings.resetColour;
+  std::string side =
+      lastPage ? std::string(kSideBlanks) : settings.moreColour + std::string(kSideBlanks);
+  std::string line = side + settings.bottomLineColour + bottomLineField(settings.bottomLine) +
+                     side + settings.resetColour;
   if (!lastPage) line += "@MORE@";
   return line;
 }

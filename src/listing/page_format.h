@@ -97,8 +97,8 @@ std::string blankLine();
 std::string networkHeaderRow(const Settings& settings, std::string_view heading);
 // The same row appended to out, whose room the listing uses for every network.
 void appendNetworkHeaderRow(std::string& out, const Settings& settings, std::string_view heading);
-// The footer; on the last page of the file it has no XMRE blocks and no
-// "@MORE@".
+// The footer; on the last page of the file it has no blocks in the more
+// colour (XMRE) and no "@MORE@".
 std::string footerLine(const Settings& settings, bool lastPage);
 
 }  // namespace orvanel

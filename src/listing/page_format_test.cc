@@ -36,9 +36,9 @@ TEST(NetworkHeading, CentresWithTheOddBlankOnTheRight) {
 
 TEST(FormatForumEntry, LeftAndRightLayouts) {
   Settings settings;
-  settings.XCNF = "@X01";
-  settings.XTYP = "@X02";
-  settings.XCFN = "@X03";
+  settings.nameColour = "@X01";
+  settings.typeColour = "@X02";
+  settings.numberColour = "@X03";
   ForumRecord record = forumRecord("HOB", "Amateur Radio Club", 'R', 123);
   settings.numberColumn = "LEFT";
   EXPECT_EQ(formatForumEntry(settings, record), "@X03 123 @X02R @X01Amateur Radi");
@@ -57,9 +57,9 @@ TEST(FormatForumEntry, TheFilledLayoutIsTheEntry) {
   for (const char* column : {"LEFT", "RIGHT", "left"}) {
     for (const char* colour : {"@X01", "", "@X1F@X07", "\xff"}) {
       settings.numberColumn = column;
-      settings.XCNF = colour;
-      settings.XTYP = std::string(colour) + "t";
-      settings.XCFN = std::string("n").append(colour);
+      settings.nameColour = colour;
+      settings.typeColour = std::string(colour) + "t";
+      settings.numberColour = std::string("n").append(colour);
       const EntryLayout layout = entryLayout(settings);
       for (int n = 0; n < 50; ++n) {
         const ForumRecord record = randomRecord(random);
@@ -82,9 +82,9 @@ TEST(FormatForumEntry, TheFilledRowIsTheEntriesJoined) {
   for (const char* column : {"LEFT", "RIGHT"}) {
     for (const char* colour : {"@X0A", "", "@X1F@X07@X4E", "\xff"}) {
       settings.numberColumn = column;
-      settings.XCNF = std::string(colour) + "c";
-      settings.XTYP = colour;
-      settings.XCFN = std::string("@X").append(colour);
+      settings.nameColour = std::string(colour) + "c";
+      settings.typeColour = colour;
+      settings.numberColour = std::string("@X").append(colour);
       const RowLayout layout = rowLayout(settings);
       for (std::size_t entries = 1; entries <= kRowEntries; ++entries) {
         std::string table;
@@ -147,10 +147,10 @@ TEST(BottomLineField, CentredAndCutToSeventyTwo) {
 TEST(PageLines, BoxHeaderRowAndFooters) {
   Settings settings;
   settings.listTitle = std::string("T");
-  settings.XHDB = "@X1A";
-  settings.XNET = "@X57";
-  settings.XMRE = "@X8C";
-  settings.XBBG = "@X1F";
+  settings.frameColour = "@X1A";
+  settings.networkColour = "@X57";
+  settings.moreColour = "@X8C";
+  settings.bottomLineColour = "@X1F";
   std::string rule(77, '\xCD');
   EXPECT_EQ(boxTop(settings), "@X1A\xC9" + rule + "\xBB");
   EXPECT_EQ(boxBottom(settings), "@X1A\xC8" + rule + "\xBC@X07");

@@ -21,15 +21,16 @@ struct Settings {
   std::optional<std::string> numberColumn;  // "LEFT" or "RIGHT"
   std::string bottomLine = "R = Restricted";
   std::string netLine;
-  std::string resetColour = "@X07";
-  std::string XCNF = "@X06";
-  std::string XTYP = "@X07";
-  std::string XCFN = "@X0A";
-  std::string XHDB = "@X1A";
-  std::string XBBS = "@X1F";
-  std::string XNET = "@X57";
-  std::string XBBG = "@X1F";
-  std::string XMRE = "@X8C";
+  // The colour codes of the listing, each set by the key named beside it.
+  std::string resetColour = "@X07";       // after the frame, a heading, a footer
+  std::string nameColour = "@X06";        // XCNF: a forum's name
+  std::string typeColour = "@X07";        // XTYP: its type column
+  std::string numberColour = "@X0A";      // XCFN: its number
+  std::string frameColour = "@X1A";       // XHDB: the frame of the title box
+  std::string titleColour = "@X1F";       // XBBS: the title in the box
+  std::string networkColour = "@X57";     // XNET: a network's heading
+  std::string bottomLineColour = "@X1F";  // XBBG: the footer's text
+  std::string moreColour = "@X8C";        // XMRE: the footer's blocks where more pages follow
 };
 
 }  // namespace orvanel
