@@ -119,6 +119,9 @@ TEST(InjectedFaults, EveryFileCallOfARunFailsSafely) {
                                         std::regex(fault.text + " in module MIRVALEK at address "
                                                                 "[0-9A-F]{4}:[0-9A-F]{4}")))
               << what << ": " << run.output;
+          // The listing is committed before the closing message: no failure
+          // stands below it.
+          EXPECT_EQ(run.output.find("Thank You"), std::string::npos) << what << ": " << run.output;
         }
       }
       // The sweep reached calls of every phase: many fail the run, some only

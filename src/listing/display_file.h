@@ -19,9 +19,9 @@ void openDisplayFile(Run& run);
 // never after the closing message has shown success.
 void finishDisplayFile(Run& run);
 
-// Puts the finished listing in place of the display file (closing
-// sequence): closes it, renames it over the old one and syncs the directory.
-// Does nothing when no display file was opened.
+// Puts the finished listing in place of the display file, before the
+// closing message: closes it, renames it over the old one and syncs the
+// directory. Does nothing when no display file was opened.
 void commitDisplayFile(Run& run);
 
 }  // namespace orvanel

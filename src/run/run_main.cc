@@ -73,8 +73,10 @@ void runSequence(Run& run, const std::string& commandLine, std::uint16_t& curren
   writeListing(run);
 
   currentPhase = phase::kClosing;
-  showClosingScreen(console);
+  // The listing is in place before the closing message says so: no failure
+  // ever stands below it.
   commitDisplayFile(run);
+  showClosingScreen(console);
   closeAllFiles(run);
   removeWorkFiles(run.workFiles);
 }
