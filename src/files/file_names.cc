@@ -47,9 +47,10 @@ std::string findIgnoringCase(const std::string& directory, const std::string& co
 std::string resolve(const std::string& name, SystemError& error, std::string& failedDirectory) {
   std::string path = name;
   std::replace(path.begin(), path.end(), '\\', '/');
-  std::string resolved;
+  // A drive or a share is no directory entry: it stands as written.
+  std::size_t start = platform::systemRootLength(path);
+  std::string resolved = path.substr(0, start);
   bool matching = true;
-  std::size_t start = 0;
   for (;;) {
     std::size_t end = path.find('/', start);
     bool last = end == std::string::npos;

@@ -1,7 +1,5 @@
 #include "files/open_file.h"
 
-#include "base/paths.h"
-
 namespace orvanel {
 
 namespace {
@@ -53,7 +51,7 @@ std::int64_t failOnDirectory(const platform::File& file, const std::string& path
 platform::SystemError createTemporaryBeside(const std::string& target, platform::File& file,
                                             std::string& temporary) {
   std::string stem =
-      directoryOf(target) + ".orvanel-" + std::to_string(platform::processId()) + "-";
+      platform::folderOf(target) + ".orvanel-" + std::to_string(platform::processId()) + "-";
   for (int n = 0;; ++n) {
     temporary = stem + std::to_string(n) + ".new";
     platform::SystemError error =

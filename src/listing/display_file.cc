@@ -94,7 +94,15 @@ void commitDisplayFile(Run& run) {
   run.display.blocks.address = kCommitFile;
   closeWriter(run.display);
   if (run.displayTemporary.empty()) return;
-  if (SystemError error = platform::replaceFile(run.displayTemporary, run.displayTarget)) {
+  bool kept = false;
+  if (SystemError error = platform::replaceFile(run.displayTemporary, run.displayTarget, kept)) {
+    // The old listing gone and the new one unable to take its name: it
+    // stays, and the report names it, for the operator to rename.
+    if (kept) {
+      std::string temporary = run.displayTemporary;
+      run.displayTemporary.clear();
+      failSystem(error, temporary, kRename);
+    }
     failSystem(error, run.displayTarget, kRename);
   }
   run.displayTemporary.clear();

@@ -108,8 +108,16 @@ SystemError copyPermissions(const File& file, const FileStatus& status);
 // old file or the new one, never a part. The old file's attributes are kept
 // where the system keeps attributes apart from the contents (Windows); on
 // POSIX the new file's own modes stand (see copyPermissions). When to does
-// not exist, from is renamed to it. from is gone on success.
+// not exist, from is renamed to it. from is gone on success. On Windows a
+// read-only old file is replaced too and the new one is read-only, the old
+// file keeps its name's letter case, and a moment of sharing conflict (a
+// scanner) is waited out.
 SystemError replaceFile(const std::string& from, const std::string& to);
+
+// As above; kept is set when the replace failed half-way with the old file
+// gone and the new one unable to take its name (Windows): from is then kept,
+// the only listing, for the caller to name.
+SystemError replaceFile(const std::string& from, const std::string& to, bool& kept);
 
 // Deletes the file (or link) at path; never a directory.
 SystemError removeFile(const std::string& path);
@@ -128,6 +136,17 @@ SystemError listDirectory(const std::string& directory, std::vector<std::string>
 // kill included). kLocked when another process holds it. Does not wait.
 // Leaves no file behind once released.
 SystemError lockDirectory(const std::string& directory, File& lock);
+
+// The length of the start of path that names a root the system finds by
+// itself, which no directory lists: on Windows a drive, a share
+// (\\server\share\) or the \\?\ forms; 0 on POSIX. A name resolver
+// passes it over as written.
+std::size_t systemRootLength(const std::string& path);
+
+// The folder of path's file, ending in a separator ("" for the current
+// folder): a file made there is on the same volume as path. On Windows a
+// drive-relative name ("C:FORUMS.BBS") gives that drive's current folder.
+std::string folderOf(const std::string& path);
 
 // The number of this process, for names of files no other run can take.
 std::uint64_t processId();

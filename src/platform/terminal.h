@@ -21,8 +21,8 @@ bool terminalSize(const File& file, int& rows, int& columns);
 // Makes the terminal on output ready for escape sequences (cursor
 // addressing, SGR colours) and UTF-8 text; false when it cannot take them,
 // and then nothing is changed. POSIX: the environment's TERM is set and not
-// "dumb". Windows: the console's virtual-terminal mode and UTF-8 output code
-// page are set, the old ones saved.
+// "dumb". Windows: the console's virtual-terminal mode is set, the old one
+// saved; its code page is left alone (the text goes as UTF-16).
 bool beginEscapeOutput(const File& output);
 
 // Puts back what beginEscapeOutput changed; does nothing when it changed

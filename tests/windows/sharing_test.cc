@@ -137,7 +137,10 @@ TEST(WindowsSharing, OldDisplayFileHeldOpen) {
   ProgramResult replaced = runProgram({"example.cfg"}, dir.path);
   EXPECT_EQ(replaced.exitCode, 0) << replaced.output;
   EXPECT_EQ(readFile("FORUMS.BBS"), golden());
-  EXPECT_FALSE(temporaryLeft());
+  // The old listing, deleted under the caller, keeps a name until the caller
+  // closes it (Wine, and Windows before POSIX deletes); then nothing is left.
+  sharing.kill();
+  EXPECT_EQ(entriesOf("."), (std::set<std::string>{"CONFS.DAT", "FORUMS.BBS", "example.cfg"}));
 }
 
 // The new listing takes the old file's attributes.

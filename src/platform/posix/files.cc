@@ -203,6 +203,11 @@ SystemError replaceFile(const std::string& from, const std::string& to) {
   return {};
 }
 
+SystemError replaceFile(const std::string& from, const std::string& to, bool& kept) {
+  kept = false;
+  return replaceFile(from, to);
+}
+
 SystemError removeFile(const std::string& path) {
   if (SystemError fault = takeInjectedFault("removeFile")) return fault;
   if (::unlink(path.c_str()) != 0) return lastError();
@@ -257,6 +262,15 @@ SystemError lockDirectory(const std::string& directory, File& lock) {
   }
   lock.handle = fd;
   return {};
+}
+
+std::size_t systemRootLength(const std::string&) {
+  return 0;
+}
+
+std::string folderOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::uint64_t processId() {

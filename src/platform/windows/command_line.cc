@@ -2,38 +2,89 @@
 #include "platform/windows/command_line.h"
 
 #include <windows.h>
-// After windows.h, whose types it uses.
-#include <shellapi.h>
 
 #include "platform/command_line.h"
 #include "platform/windows/wide_names.h"
 
 namespace orvanel::platform {
 
-bool argumentsOfCommandLine(const wchar_t* commandLine, std::vector<std::string>& arguments) {
-  arguments.clear();
-  // An empty line would be split as this program's own path.
-  if (commandLine == nullptr || *commandLine == L'\0') return true;
-  int count = 0;
-  wchar_t** split = ::CommandLineToArgvW(commandLine, &count);
-  if (split == nullptr) return false;
-  for (int i = 1; i < count; ++i) arguments.push_back(cp437FromWide(std::wstring(split[i])));
-  ::LocalFree(static_cast<HLOCAL>(split));
-  return true;
+namespace {
+
+bool isBlank(wchar_t c) {
+  return c == L' ' || c == L'\t';
 }
 
-std::vector<std::string> programArguments(int argc, char** argv) {
-  std::vector<std::string> arguments;
-  if (argumentsOfCommandLine(::GetCommandLineW(), arguments)) return arguments;
-  // The runtime's own split, in the machine's code page, of which only ASCII
-  // is sure to mean the same.
-  for (int i = 1; i < argc; ++i) {
-    std::string argument = argv[i];
-    for (char& c : argument) {
-      if (static_cast<unsigned char>(c) >= 128) c = '?';
+// One argument from at, split by the rules the C runtime and
+// CommandLineToArgvW share: blanks outside quotes end it; 2n backslashes
+// before a quote are n and the quote opens or closes a quoted part, 2n + 1
+// are n and a quote; other backslashes stand; a quote right after a closing
+// quote is a quote (three quotes in a row give one).
+std::wstring nextArgument(const wchar_t*& at) {
+  std::wstring argument;
+  int quotes = 0;  // 0 outside quotes, 1 inside, 2 just closed
+  while (*at != L'\0' && !(isBlank(*at) && quotes == 0)) {
+    if (*at == L'\\') {
+      std::size_t backslashes = 0;
+      while (*at == L'\\') {
+        ++backslashes;
+        ++at;
+      }
+      if (*at != L'"') {
+        argument.append(backslashes, L'\\');
+        continue;
+      }
+      argument.append(backslashes / 2, L'\\');
+      if (backslashes % 2 == 1) {
+        argument.push_back(L'"');
+        ++at;
+        continue;
+      }
     }
-    arguments.push_back(argument);
+    if (*at == L'"') {
+      ++quotes;
+      ++at;
+      while (*at == L'"') {
+        if (++quotes == 3) {
+          argument.push_back(L'"');
+          quotes = 0;
+        }
+        ++at;
+      }
+      if (quotes == 2) quotes = 0;
+      continue;
+    }
+    argument.push_back(*at++);
   }
+  return argument;
+}
+
+}  // namespace
+
+// shell32's CommandLineToArgvW would load user32, and with it a console
+// program no longer hears of a logoff the way a service must.
+bool argumentsOfCommandLine(const wchar_t* commandLine, std::vector<std::string>& arguments) {
+  arguments.clear();
+  if (commandLine == nullptr) return true;
+  const wchar_t* at = commandLine;
+  // The program's name: up to the next quote when quoted, else to a blank;
+  // no backslash rule.
+  if (*at == L'"') {
+    ++at;
+    while (*at != L'\0' && *at != L'"') ++at;
+    if (*at == L'"') ++at;
+  } else {
+    while (*at != L'\0' && !isBlank(*at)) ++at;
+  }
+  for (;;) {
+    while (isBlank(*at)) ++at;
+    if (*at == L'\0') return true;
+    arguments.push_back(cp437FromWide(nextArgument(at)));
+  }
+}
+
+std::vector<std::string> programArguments(int, char**) {
+  std::vector<std::string> arguments;
+  argumentsOfCommandLine(::GetCommandLineW(), arguments);
   return arguments;
 }
 

@@ -21,6 +21,11 @@ TEST(CommandLine, ArgumentsInCodePage437) {
       {L"orvanel.exe M\u00FCller.cfg \"two words\" -o \u2554.ans",
        {"M\x81ller.cfg", "two words", "-o", "\xC9.ans"}},
       {L"orvanel.exe a\\\\\"b c\" \"\"", {"a\\b c", ""}},
+      // Quotes and backslashes as the system's own split reads them.
+      {L"orvanel.exe \"a\"\"\"b\" c\\\\d \\\"e \"\"\"\"", {"a\"b", "c\\\\d", "\"e", "\""}},
+      {L"orvanel.exe\targ\t  \"x y\"z\t", {"arg", "x yz"}},
+      {L"\"C:\\My Programs\\orvanel.exe\"board.cfg", {"board.cfg"}},
+      {L"orvanel.exe \"\"\"\"\"\" \"unclosed arg", {"\"\"", "unclosed arg"}},
       // No byte for these: never another file's name.
       {L"orvanel.exe \u20AC.cfg \U0001F600", {"?.cfg", "??"}},
   };

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "platform/fault_injection.h"
-#include "platform/windows/console_escapes.h"
+#include "platform/windows/console_writer.h"
 #include "platform/windows/file_handle.h"
+#include "platform/windows/sharing_retry.h"
+#include "platform/windows/system_names.h"
 #include "platform/windows/wide_names.h"
 #include "platform/windows/windows_error.h"
 
@@ -27,29 +29,16 @@ constexpr std::size_t kLargestTransfer = 1u << 30;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Beside the run's work files; opened by nobody else, gone when released.
-constexpr wchar_t kLockName[] = L"ORVANEL.LCK";
+constexpr char kLockName[] = "ORVANEL.LCK";
 
 File fileOf(HANDLE handle) {
   return File{reinterpret_cast<std::intptr_t>(handle)};
 }
 
-std::wstring directoryPrefix(const std::string& directory) {
-  std::wstring wide = wideFromCp437(directory);
-  if (!wide.empty() && wide.back() != L'/' && wide.back() != L'\\') wide.push_back(L'\\');
-  return wide;
-}
-
-// The name as a full path: ReplaceFileW wants one (Wine refuses relative
-// names there).
-std::wstring fullPath(const std::string& path) {
-  std::wstring wide = wideFromCp437(path);
-  DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return wide;
-  std::wstring full(size, L'\0');
-  DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return wide;
-  full.resize(length);
-  return full;
+std::string directoryPrefix(const std::string& directory) {
+  std::string prefix = directory;
+  if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\') prefix.push_back('\\');
+  return prefix;
 }
 
 SystemError statusOfHandle(HANDLE handle, FileStatus& status) {
@@ -162,9 +151,19 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
       disposition = CREATE_NEW;
       break;
   }
-  std::wstring wide = wideFromCp437(path);
-  HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  std::wstring wide;
+  if (SystemError error = systemName(path, wide)) return error;
+  const ULONGLONG start = ::GetTickCount64();
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  for (;;) {
+    handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A file to read (the conference file above all) may be held for a
+    // moment by a scanner.
+    if (handle != INVALID_HANDLE_VALUE || mode != OpenMode::kRead) break;
+    DWORD code = ::GetLastError();
+    if (!isMomentaryRefusal(code) || isDirectory(wide) || !waitBeforeRetry(start)) break;
+  }
   if (handle == INVALID_HANDLE_VALUE && mode == OpenMode::kRead &&
       ::GetLastError() == ERROR_ACCESS_DENIED && isDirectory(wide)) {
     // A directory opens only with this flag. It opens for reading as on
@@ -229,7 +228,7 @@ SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::s
 
 SystemError writeFile(const File& file, const char* data, std::size_t size) {
   if (SystemError fault = takeWriteFault("writeFile", file, -1, size)) return fault;
-  if (isTranslated(handleOf(file))) return writeTranslated(data, size);
+  if (isConsoleText(handleOf(file))) return writeConsoleText(data, size);
   // A write the disk cannot hold whole may first come back short, reported
   // as success; the next one tells why.
   while (size > 0) {
@@ -287,7 +286,8 @@ SystemError fileStatus(const File& file, FileStatus& status) {
 // name, and a link replaced by the listing takes the listing in its place.
 SystemError pathStatus(const std::string& path, bool, FileStatus& status) {
   if (SystemError fault = takeInjectedFault("pathStatus")) return fault;
-  std::wstring wide = wideFromCp437(path);
+  std::wstring wide;
+  if (SystemError error = systemName(path, wide)) return error;
   // No access asked for: only the attributes are read, which no other
   // program's sharing forbids.
   HANDLE handle = ::CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
@@ -308,45 +308,16 @@ SystemError copyPermissions(const File&, const FileStatus&) {
   return {};
 }
 
-SystemError replaceFile(const std::string& from, const std::string& to) {
-  if (SystemError fault = takeInjectedFault("replaceFile")) return fault;
-  std::wstring source = fullPath(from);
-  std::wstring target = fullPath(to);
-  DWORD oldAttributes = ::GetFileAttributesW(target.c_str());
-  // The old file's attributes and security go to the new one. Wine's
-  // ReplaceFileW keeps no attributes, so they are set again where they
-  // differ.
-  if (::ReplaceFileW(target.c_str(), source.c_str(), nullptr,
-                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
-                     nullptr)) {
-    DWORD newAttributes = ::GetFileAttributesW(target.c_str());
-    if (oldAttributes != INVALID_FILE_ATTRIBUTES && newAttributes != oldAttributes) {
-      ::SetFileAttributesW(target.c_str(), oldAttributes);
-    }
-    return {};
-  }
-  DWORD code = ::GetLastError();
-  // No old file; or the old one is gone already and the new one still
-  // stands under its own name: a move finishes the work.
-  if (code == ERROR_FILE_NOT_FOUND || code == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
-    if (::MoveFileExW(source.c_str(), target.c_str(),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return {};
-    }
-    return lastWindowsError();
-  }
-  return errorFromWindows(code);
-}
-
 SystemError removeFile(const std::string& path) {
   if (SystemError fault = takeInjectedFault("removeFile")) return fault;
-  std::wstring wide = wideFromCp437(path);
+  std::wstring wide;
+  if (SystemError error = systemName(path, wide)) return error;
   if (!::DeleteFileW(wide.c_str())) return lastWindowsError();
   return {};
 }
 
-// Renames are made durable by the write-through of the move; a directory
-// cannot be flushed by a program without backup rights.
+// Windows offers a program without backup rights no way to flush a folder;
+// the listing is made whole by flushing it before it is put in place.
 SystemError syncDirectory(const std::string&) {
   if (SystemError fault = takeInjectedFault("syncDirectory")) return fault;
   return {};
@@ -355,7 +326,8 @@ SystemError syncDirectory(const std::string&) {
 SystemError listDirectory(const std::string& directory, std::vector<std::string>& names) {
   names.clear();
   if (SystemError fault = takeInjectedFault("listDirectory")) return fault;
-  std::wstring pattern = directoryPrefix(directory) + L"*";
+  std::wstring pattern;
+  if (SystemError error = systemName(directoryPrefix(directory) + "*", pattern)) return error;
   WIN32_FIND_DATAW entry{};
   HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
@@ -363,7 +335,9 @@ SystemError listDirectory(const std::string& directory, std::vector<std::string>
     DWORD code = ::GetLastError();
     if (code == ERROR_FILE_NOT_FOUND) return {};  // no entry at all
     // A file named as the directory: the systems differ in the word for it.
-    DWORD attributes = ::GetFileAttributesW(wideFromCp437(directory).c_str());
+    std::wstring folder;
+    systemName(directory, folder);
+    DWORD attributes = ::GetFileAttributesW(folder.c_str());
     if (code == ERROR_DIRECTORY ||
         (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)) {
       return errorFromWindows(ERROR_PATH_NOT_FOUND);
@@ -383,7 +357,8 @@ SystemError listDirectory(const std::string& directory, std::vector<std::string>
 
 SystemError lockDirectory(const std::string& directory, File& lock) {
   if (SystemError fault = takeInjectedFault("lockDirectory")) return fault;
-  std::wstring path = directoryPrefix(directory) + kLockName;
+  std::wstring path;
+  if (SystemError error = systemName(directoryPrefix(directory) + kLockName, path)) return error;
   // Opened by this process alone (no sharing) and deleted when the handle
   // goes, which the system does at the end of the process in any way.
   HANDLE handle = ::CreateFileW(

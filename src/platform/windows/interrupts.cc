@@ -5,9 +5,9 @@
 
 #include <atomic>
 
-#include "platform/windows/console_escapes.h"
 #include "platform/windows/console_events.h"
 #include "platform/windows/console_restore.h"
+#include "platform/windows/console_writer.h"
 
 namespace orvanel::platform {
 
@@ -23,12 +23,13 @@ std::atomic<bool> gLiveTerminal{false};
 // Runs on a thread of its own that the system starts for each event.
 BOOL WINAPI onConsoleEvent(DWORD event) {
   int signal = signalForConsoleEvent(event);
+  if (signal == 0) return TRUE;
   int expected = 0;
   if (!gPendingSignal.compare_exchange_strong(expected, signal)) {
     // A console whose escapes are translated gets its colours back from
     // restoreConsoleNow; the run's thread may be inside the translation.
     HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    if (gLiveTerminal && !isTranslated(output)) {
+    if (gLiveTerminal && !isConsoleText(output)) {
       static const char kReset[] = "\x1b[0m\r\n";
       DWORD put = 0;
       ::WriteFile(output, kReset, sizeof kReset - 1, &put, nullptr);
@@ -43,6 +44,13 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
   return TRUE;
 }
 
+// A crash: the console gets its modes back before the system ends the
+// process (or a debugger takes it).
+LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
+  restoreConsoleNow();
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
 }  // namespace
 
 int signalForConsoleEvent(unsigned long event) {
@@ -50,7 +58,11 @@ int signalForConsoleEvent(unsigned long event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
       return kSigInt;
-    default:  // the console closed, the user logged off, the system shuts down
+    case CTRL_LOGOFF_EVENT:
+      // Some user logging off: a job run as a service must outlive it (and a
+      // console program of the user's own is ended by the system anyway).
+      return 0;
+    default:  // the console closed, the system shuts down
       return kSigHup;
   }
 }
@@ -58,6 +70,7 @@ int signalForConsoleEvent(unsigned long event) {
 void installInterruptHandlers(bool liveTerminal) {
   gLiveTerminal = liveTerminal;
   ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+  ::SetUnhandledExceptionFilter(onCrash);
 }
 
 int pendingInterrupt() {

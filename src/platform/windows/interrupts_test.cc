@@ -15,7 +15,8 @@ TEST(WindowsConsoleEvents, StandForThePosixSignals) {
   EXPECT_EQ(signalForConsoleEvent(CTRL_C_EVENT), kSigInt);
   EXPECT_EQ(signalForConsoleEvent(CTRL_BREAK_EVENT), kSigInt);
   EXPECT_EQ(signalForConsoleEvent(CTRL_CLOSE_EVENT), kSigHup);
-  EXPECT_EQ(signalForConsoleEvent(CTRL_LOGOFF_EVENT), kSigHup);
+  // Another user logging off ends no job run as a service.
+  EXPECT_EQ(signalForConsoleEvent(CTRL_LOGOFF_EVENT), 0);
   EXPECT_EQ(signalForConsoleEvent(CTRL_SHUTDOWN_EVENT), kSigHup);
 }
 

@@ -3,11 +3,12 @@
 
 #include <windows.h>
 
-#include <atomic>
+#include <chrono>
+#include <mutex>
 
 #include "platform/interrupts.h"
-#include "platform/windows/console_escapes.h"
 #include "platform/windows/console_restore.h"
+#include "platform/windows/console_writer.h"
 #include "platform/windows/file_handle.h"
 #include "platform/windows/wide_names.h"
 #include "platform/windows/windows_error.h"
@@ -19,18 +20,20 @@ namespace {
 // How often a key wait looks for an interrupt.
 constexpr DWORD kKeyPollMilliseconds = 50;
 
-// What beginEscapeOutput changed, to be put back at the end or from the
-// console event thread. The flags are taken with exchange, so the work is
-// done once.
+// The console's modes as the run found them, to be put back at its end,
+// from the console-event thread or from the crash filter: under the lock,
+// which the event thread takes when it can (it must not wait for good on a
+// run's thread stuck in the console).
+constexpr auto kEventWait = std::chrono::milliseconds(200);
+std::timed_mutex gModes;
 HANDLE gEscapeOutput = INVALID_HANDLE_VALUE;
 DWORD gSavedOutputMode = 0;
-UINT gSavedOutputCodePage = 0;
-UINT gSavedInputCodePage = 0;
-std::atomic<bool> gEscapeSaved{false};
+DWORD gEscapeMode = 0;
+bool gEscapeSaved = false;
 
 HANDLE gKeyInput = INVALID_HANDLE_VALUE;
 DWORD gSavedInputMode = 0;
-std::atomic<bool> gKeysSaved{false};
+bool gKeysSaved = false;
 
 File standardFile(DWORD which) {
   return File{reinterpret_cast<std::intptr_t>(::GetStdHandle(which))};
@@ -55,8 +58,14 @@ bool isModifierKey(WORD key) {
 }  // namespace
 
 void restoreConsoleNow() {
-  if (gKeysSaved.exchange(false)) ::SetConsoleMode(gKeyInput, gSavedInputMode);
-  endEscapeOutput();
+  std::unique_lock lock(gModes, kEventWait);
+  if (gKeysSaved) ::SetConsoleMode(gKeyInput, gSavedInputMode);
+  gKeysSaved = false;
+  if (gEscapeSaved) {
+    endConsoleText();
+    ::SetConsoleMode(gEscapeOutput, gSavedOutputMode);
+  }
+  gEscapeSaved = false;
 }
 
 File standardInput() {
@@ -91,37 +100,41 @@ bool beginEscapeOutput(const File& output) {
   // Line ends keep their carriage return, as a POSIX terminal gives it.
   DWORD escapes = (mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING) &
                   ~static_cast<DWORD>(DISABLE_NEWLINE_AUTO_RETURN);
+  std::lock_guard lock(gModes);
   if (!::SetConsoleMode(handle, escapes)) return false;
   gEscapeOutput = handle;
   gSavedOutputMode = mode;
-  gSavedOutputCodePage = ::GetConsoleOutputCP();
-  gSavedInputCodePage = ::GetConsoleCP();
+  gEscapeMode = escapes;
   gEscapeSaved = true;
-  if (!::SetConsoleOutputCP(CP_UTF8)) {
-    endEscapeOutput();
-    return false;
-  }
-  if (consoleIgnoresEscapes(handle)) beginTranslation(handle);
+  // The code page stays as it is: the text goes to the console as UTF-16.
+  beginConsoleText(handle, consoleIgnoresEscapes(handle));
   return true;
 }
 
 void endEscapeOutput() {
-  if (!gEscapeSaved.exchange(false)) return;
-  endTranslation();
+  std::lock_guard lock(gModes);
+  if (!gEscapeSaved) return;
+  gEscapeSaved = false;
+  endConsoleText();
   ::SetConsoleMode(gEscapeOutput, gSavedOutputMode);
-  if (gSavedOutputCodePage != 0) ::SetConsoleOutputCP(gSavedOutputCodePage);
-  if (gSavedInputCodePage != 0) ::SetConsoleCP(gSavedInputCodePage);
 }
 
+// Nothing is written while a key is awaited: the console has its own output
+// mode back meanwhile, and its input mode is not changed at all (a console
+// read of input records neither echoes nor waits for a line), so a run
+// killed at the wait leaves the console as it found it. Only a console
+// without Ctrl-C as an event gets that, for the wait.
 bool beginRawKeys(const File& input) {
   HANDLE handle = handleOf(input);
   DWORD mode = 0;
   if (!::GetConsoleMode(handle, &mode)) return false;
-  gKeyInput = handle;
-  gSavedInputMode = mode;
-  gKeysSaved = true;
-  // Single key events, no echo; Ctrl-C stays an interrupt.
-  ::SetConsoleMode(handle, ENABLE_PROCESSED_INPUT);
+  std::lock_guard lock(gModes);
+  if ((mode & ENABLE_PROCESSED_INPUT) == 0) {
+    gKeyInput = handle;
+    gSavedInputMode = mode;
+    gKeysSaved = ::SetConsoleMode(handle, mode | ENABLE_PROCESSED_INPUT) != 0;
+  }
+  if (gEscapeSaved) ::SetConsoleMode(gEscapeOutput, gSavedOutputMode);
   return true;
 }
 
@@ -151,7 +164,10 @@ SystemError readKey(const File& input, char& key) {
 }
 
 void endRawKeys(const File&) {
-  if (gKeysSaved.exchange(false)) ::SetConsoleMode(gKeyInput, gSavedInputMode);
+  std::lock_guard lock(gModes);
+  if (gKeysSaved) ::SetConsoleMode(gKeyInput, gSavedInputMode);
+  gKeysSaved = false;
+  if (gEscapeSaved) ::SetConsoleMode(gEscapeOutput, gEscapeMode);
 }
 
 }  // namespace orvanel::platform
