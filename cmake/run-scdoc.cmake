@@ -1,4 +1,6 @@
-# cmake -DSCDOC=scdoc -DVERSION=x.y.z -DINPUT=page.1.scd -DOUTPUT=page.1 -P run-scdoc.cmake
+# cmake -DSCDOC=scdoc -DVERSION=x.y.z [-DEPOCH=seconds] -DINPUT=page.1.scd -DOUTPUT=page.1 \
+#   -P run-scdoc.cmake
+# EPOCH, when given, is the page's date (scdoc's SOURCE_DATE_EPOCH).
 # Puts the version into the page's title line (the pages write @CLS@ and
 # @MORE@, so configure_file's @VAR@ cannot be used), has scdoc make the page,
 # and drops the paragraph macros scdoc writes where no paragraph starts, which
@@ -6,6 +8,9 @@
 file(READ ${INPUT} text)
 string(REPLACE "@PROJECT_VERSION@" "${VERSION}" text "${text}")
 file(WRITE ${OUTPUT}.scd "${text}")
+if(EPOCH)
+  set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
+endif()
 execute_process(COMMAND ${SCDOC} INPUT_FILE ${OUTPUT}.scd OUTPUT_VARIABLE page
   RESULT_VARIABLE status)
 file(REMOVE ${OUTPUT}.scd)
