@@ -48,6 +48,8 @@ struct BlockFile {
   std::size_t capacity = 0;
   // Where in the file the buffered bytes go, and how many of them reach the
   // next block boundary from there: kFileBlockBytes - offset % kFileBlockBytes.
+  // Between calls filled < toBoundary, so that the fast paths of the text
+  // and the record writers need compare filled with toBoundary alone.
   std::uint64_t offset = 0;
   std::size_t toBoundary = kFileBlockBytes;
 
