@@ -10,24 +10,36 @@ namespace {
 
 // Each step written as a short text, so that a table states a whole read.
 std::string describe(const EscapeStep& step) {
+  // Each text begins as a std::string and is appended to: GCC 12 warns
+  // falsely (-Wrestrict) of a literal + a temporary string.
+  std::string text;
   switch (step.kind) {
     case EscapeStepKind::kCharacter:
-      return "'" + std::string(step.utf8, step.utf8Length) + "'";
+      return text.append("'").append(step.utf8, step.utf8Length).append("'");
     case EscapeStepKind::kControl:
-      return "^" + std::to_string(static_cast<int>(step.character));
+      return text.append("^").append(std::to_string(static_cast<int>(step.character)));
     case EscapeStepKind::kMoveTo:
-      return "at " + std::to_string(step.row) + "," + std::to_string(step.column);
+      return text.append("at ")
+          .append(std::to_string(step.row))
+          .append(",")
+          .append(std::to_string(step.column));
     case EscapeStepKind::kMoveBy:
-      return "by " + std::to_string(step.row) + "," + std::to_string(step.column);
+      return text.append("by ")
+          .append(std::to_string(step.row))
+          .append(",")
+          .append(std::to_string(step.column));
     case EscapeStepKind::kEraseScreen:
-      return "J" + std::to_string(step.erase);
+      return text.append("J").append(std::to_string(step.erase));
     case EscapeStepKind::kEraseLine:
-      return "K" + std::to_string(step.erase);
+      return text.append("K").append(std::to_string(step.erase));
     case EscapeStepKind::kColours:
-      return "fg " + std::to_string(step.colours.foreground) + " bg " +
-             std::to_string(step.colours.background) + (step.colours.bold ? " bold" : "");
+      return text.append("fg ")
+          .append(std::to_string(step.colours.foreground))
+          .append(" bg ")
+          .append(std::to_string(step.colours.background))
+          .append(step.colours.bold ? " bold" : "");
     case EscapeStepKind::kOther:
-      return "other " + std::string(1, step.final == 0 ? '0' : step.final);
+      return text.append("other ").append(1, step.final == 0 ? '0' : step.final);
   }
   return "?";
 }
