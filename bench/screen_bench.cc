@@ -15,15 +15,15 @@ constexpr Colour kCount = kCountColour;
 // A live console drawing to /dev/null, as on an 80 x 25 terminal.
 struct LiveConsole {
   Console console;
+  platform::File output;
   LiveConsole() {
-    console.view = ConsoleView::kLive;
-    platform::openFile("/dev/null", platform::OpenMode::kWriteExisting, console.output);
-    console.terminalRows = 25;
+    platform::openFile("/dev/null", platform::OpenMode::kWriteExisting, output);
+    openConsoleWith(console, ConsoleSetup{.view = ConsoleView::kLive, .output = output});
     consoleClear(console);
   }
   ~LiveConsole() {
     consoleFinish(console, false);
-    platform::closeFile(console.output);
+    platform::closeFile(output);
   }
 };
 

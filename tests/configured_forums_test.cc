@@ -57,9 +57,9 @@ TEST(ConfiguredForums, NetworksRangesAndForumsAreAccepted) {
   writeFile("CONFS.DAT", conferenceFile({"Announcements", "Book Club", "Radio Talk"}));
   CapturedRun run = runCaptured("board.cfg");
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  int row = validationRow(run.console->screen);
+  int row = validationRow(consoleScreen(*run.console));
   ASSERT_NE(row, 0) << run.output;
-  EXPECT_EQ(rowText(run.console->screen, row), std::string(kLabel) + "COMPLETE");
+  EXPECT_EQ(rowText(consoleScreen(*run.console), row), std::string(kLabel) + "COMPLETE");
   // The configured forums reach the listing beside those of the board.
   std::string display = readFile("FORUMS.BBS");
   for (const char* name : {"Sysop Desk", "Ham Swap Mee", "Antique Radi", "Book Club"}) {
@@ -102,7 +102,7 @@ TEST(ConfiguredForums, RejectionKeepsTheForumLinesBeforeIt) {
     EXPECT_EQ(run.exitCode, 0) << c.rejected;
     EXPECT_EQ(readFile("TEMPHOLD"), forumLines) << c.rejected;
     EXPECT_FALSE(pathExists("TEMP")) << c.rejected;
-    const Screen& screen = run.console->screen;
+    const Screen& screen = consoleScreen(*run.console);
     int row = validationRow(screen);
     ASSERT_NE(row, 0) << run.output;
     EXPECT_EQ(rowText(screen, row), std::string(kLabel) + c.rejected);

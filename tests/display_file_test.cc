@@ -126,7 +126,7 @@ TEST(DisplayFile, AForumTableCutShortIsListedAsFarAsItGoes) {
   std::vector<std::string> lines = splitLines(readFile("FORUMS.BBS"));
   ASSERT_EQ(lines.size(), 22u);
   EXPECT_EQ(lines[7], "@X0A   1 @X07  @X06Chess        @X0A   2 @X07  @X06Darts        ");
-  EXPECT_EQ(rowText(fixture.console.screen, 1),
+  EXPECT_EQ(rowText(consoleScreen(fixture.console), 1),
             "Creating Forum Listing        : PASS # 0  READING Rcd: 0");
 }
 

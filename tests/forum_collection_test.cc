@@ -108,7 +108,7 @@ TEST(ForumCollection, CompletedRunShowsOneProgressLinePerPhase) {
     writeFile("CONFS.DAT", c.conferences);
     CapturedRun run = runCaptured("board.cfg");
     EXPECT_EQ(run.exitCode, 0) << c.name;
-    const Screen& screen = run.console->screen;
+    const Screen& screen = consoleScreen(*run.console);
     EXPECT_EQ(rowText(screen, 16), "Validating Configuration File : COMPLETE") << c.name;
     EXPECT_EQ(rowText(screen, 17), "Extracting Forum Names        : COMPLETE") << c.name;
     EXPECT_EQ(rowText(screen, 18), std::string("Creating Forum Records        : ") + c.recordsEnd)

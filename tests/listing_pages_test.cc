@@ -165,7 +165,7 @@ TEST(Listing, EmptyNetworkTableGivesAnEmptyFileAndNoCounts) {
   fixture.setForums({forumRecord("HOB", "Chess", ' ', 1)});
   EXPECT_EQ(listing(fixture), "");
   EXPECT_TRUE(pathExists("FORUMS.BBS"));
-  EXPECT_EQ(rowText(fixture.console.screen, 1),
+  EXPECT_EQ(rowText(consoleScreen(fixture.console), 1),
             "Creating Forum Listing        : PASS #    READING Rcd:");
 }
 
@@ -174,7 +174,7 @@ TEST(Listing, ProgressLineCountsDownToZeroInYellow) {
   fixture.run.networks = {{"HOB", "Hobby Net"}, {"TST", "Test Network"}};
   fixture.setForums(hobbyForums(12));
   listing(fixture);
-  const Screen& screen = fixture.console.screen;
+  const Screen& screen = consoleScreen(fixture.console);
   // The network count stands on the blanks that open "    READING Rcd:".
   EXPECT_EQ(rowText(screen, 1), "Creating Forum Listing        : PASS # 0  READING Rcd: 0");
   for (int column : {39, 40, 41, 55, 56, 57}) {

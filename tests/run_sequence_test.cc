@@ -51,7 +51,7 @@ TEST(RunSequence, StartScreenAndFirstProgressLine) {
   CapturedRun run = runCaptured("BOARD.CFG");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.output, startScreen() + kValidating + "COMPLETE\n'SORT=' Entry Missing!\n");
-  const Screen& screen = run.console->screen;
+  const Screen& screen = consoleScreen(*run.console);
   // The centred lines are coloured blanks and all: 34 + 9 + 34 and
   // 24 + 29 + 24 cells.
   expectColours(screen, 5, 1, 77, kTitleColour);
@@ -76,16 +76,16 @@ TEST(RunSequence, ProgressPositions) {
   EXPECT_EQ(at.row, 16);
   EXPECT_EQ(at.column, 33);
   showProgress(console, at, 0, kCountColour);
-  EXPECT_EQ(rowText(console.screen, 16), "Extracting Forum Names        :  0");
+  EXPECT_EQ(rowText(consoleScreen(console), 16), "Extracting Forum Names        :  0");
   showProgress(console, at, 10, kCountColour);
   showProgress(console, at, 9, kCountColour);
   // The shorter count leaves the blank that ended the longer one.
-  EXPECT_EQ(rowText(console.screen, 16), "Extracting Forum Names        :  9");
-  EXPECT_EQ(cellAt(console.screen, 16, 35), (Cell{' ', kCountColour}));
-  EXPECT_EQ(console.screen.colour, kNormal);
+  EXPECT_EQ(rowText(consoleScreen(console), 16), "Extracting Forum Names        :  9");
+  EXPECT_EQ(cellAt(consoleScreen(console), 16, 35), (Cell{' ', kCountColour}));
+  EXPECT_EQ(consoleScreen(console).colour, kNormal);
   endProgress(console, at);
-  EXPECT_EQ(rowText(console.screen, 16), "Extracting Forum Names        : COMPLETE");
-  expectColours(console.screen, 16, 33, 40, kCompleteColour);
+  EXPECT_EQ(rowText(consoleScreen(console), 16), "Extracting Forum Names        : COMPLETE");
+  expectColours(consoleScreen(console), 16, 33, 40, kCompleteColour);
   EXPECT_EQ(consoleCursor(console).row, 17);
   EXPECT_EQ(consoleCursor(console).column, 1);
 
@@ -96,7 +96,7 @@ TEST(RunSequence, ProgressPositions) {
   EXPECT_EQ(record.column, 55);
   showProgress(console, pass, 12, kListingCountColour);
   showProgress(console, record, 12345, kListingCountColour);
-  EXPECT_EQ(rowText(console.screen, 17),
+  EXPECT_EQ(rowText(consoleScreen(console), 17),
             "Creating Forum Listing        : PASS # 12 READING Rcd: 12345");
 }
 
@@ -125,7 +125,7 @@ TEST(RunSequence, LeadingLines) {
     // On the cleared screen: the line, an empty row, the messages in 15 on 4.
     EXPECT_EQ(run.output,
               c.offending + "\n\nInvalid Entry in Configuration File\nCorrect and Re-Run....\n");
-    const Screen& screen = run.console->screen;
+    const Screen& screen = consoleScreen(*run.console);
     EXPECT_EQ(rowText(screen, 2), "");
     expectColours(screen, 1, 1, 80, kOwnColours);
     expectColours(screen, 3, 1, 35, kErrorColour);
@@ -199,7 +199,7 @@ TEST(RunSequence, NameInAnyLetterCase) {
     SCOPED_TRACE(name);
     CapturedRun run = runCaptured(name);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(rowText(run.console->screen, 17), "'SORT=' Entry Missing!");
+    EXPECT_EQ(rowText(consoleScreen(*run.console), 17), "'SORT=' Entry Missing!");
   }
 }
 
@@ -215,7 +215,7 @@ TEST(RunSequence, WorkFilesAreRemovedBeforeValidationAndAtTheEnd) {
     writeFile("BOARD.CFG", configLines(joined(kLeading, {"CONF=HOB:Chess Club:7:P", "BAD"})));
     CapturedRun run = runCaptured("BOARD.CFG");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(rowText(run.console->screen, 16), kValidating + "BAD");
+    EXPECT_EQ(rowText(consoleScreen(*run.console), 16), kValidating + "BAD");
     // Only what the validation wrote is left: a new TEMPHOLD with the
     // configured forum read before the rejected line.
     EXPECT_FALSE(pathExists("THOLD"));

@@ -19,6 +19,12 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// A place on the screen, rows and columns from 1.
+struct CursorPosition {
+  int row = 1;
+  int column = 1;
+};
+
 // The 80 x 25 text screen, kept in memory. Rows and columns count from 1.
 // Writing past column 80 wraps the way a VT100 does: the wrap is held back
 // until the next character arrives.

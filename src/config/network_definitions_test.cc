@@ -52,7 +52,7 @@ bool handOver(Validation& v, Handler handler, const std::string& line) {
 // The rejected line behind the label in 7 on 0, an empty line, the message in
 // 15 on 4, and 7 on 0 again.
 void expectRejection(const Validation& v, const std::string& line, std::string_view message) {
-  const Screen& screen = v.console.screen;
+  const Screen& screen = consoleScreen(v.console);
   EXPECT_EQ(rowText(screen, 1), std::string(kLabel) + line);
   EXPECT_EQ(cellAt(screen, 1, static_cast<int>(kLabel.size()) + 1).colour, kNormal) << line;
   EXPECT_EQ(rowText(screen, 2), "") << line;
@@ -96,7 +96,8 @@ TEST(AddNetworkDefinition, AcceptsOrRejects) {
       ASSERT_EQ(v.run.networks.size(), 1u) << c.line;
       EXPECT_EQ(v.run.networks[0].networkId, c.entry->networkId) << c.line;
       EXPECT_EQ(v.run.networks[0].description, c.entry->description) << c.line;
-      EXPECT_EQ(rowText(v.console.screen, 1), kLabel.substr(0, kLabel.size() - 1)) << c.line;
+      EXPECT_EQ(rowText(consoleScreen(v.console), 1), kLabel.substr(0, kLabel.size() - 1))
+          << c.line;
     } else {
       EXPECT_FALSE(accepted) << c.line;
       EXPECT_TRUE(v.run.networks.empty()) << c.line;

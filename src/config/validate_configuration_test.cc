@@ -55,7 +55,7 @@ struct Validation {
       end = e;
     }
   }
-  const Screen& screen() const { return console->screen; }
+  const Screen& screen() const { return consoleScreen(*console); }
   const Settings& settings() const { return run->settings; }
 };
 

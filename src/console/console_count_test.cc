@@ -13,19 +13,9 @@ namespace {
 constexpr Colour kCount = colourPair(13, 0);
 constexpr Colour kOther = colourPair(14, 0);
 
-// The same count written the long way: move, colour, text, colour back.
-void writeCountPlainly(Console& console, CursorPosition at, std::uint64_t count, Colour colour) {
-  consoleMoveTo(console, at);
-  consoleSetColour(console, colour);
-  std::string text(1, ' ');
-  text += std::to_string(count);
-  text += ' ';
-  consoleWrite(console, text);
-  consoleSetColour(console, kNormal);
-}
-
 // Two consoles kept in memory, one written through consoleWriteCount and one
-// the long way; after every step their screens must be the same.
+// through its reference, writeCountPlainly; after every step their screens
+// must be the same.
 struct Pair {
   Console fast;
   Console plain;
@@ -44,7 +34,7 @@ struct Pair {
 
   void count(CursorPosition at, std::uint64_t value, Colour colour = kCount) {
     consoleWriteCount(fast, at, value, colour, kNormal);
-    writeCountPlainly(plain, at, value, colour);
+    writeCountPlainly(plain, at, value, colour, kNormal);
     check();
   }
 
@@ -66,7 +56,7 @@ struct Pair {
   // The counts first to last one by one the long way, on the plain console.
   void plainCounts(CursorPosition at, std::uint64_t first, std::uint64_t last, Colour colour) {
     for (std::uint64_t n = first;; n = first > last ? n - 1 : n + 1) {
-      writeCountPlainly(plain, at, n, colour);
+      writeCountPlainly(plain, at, n, colour, kNormal);
       if (n == last) break;
     }
     check();
@@ -81,8 +71,8 @@ struct Pair {
 
   void check() {
     ++steps;
-    const Screen& a = fast.screen;
-    const Screen& b = plain.screen;
+    const Screen& a = consoleScreen(fast);
+    const Screen& b = consoleScreen(plain);
     ASSERT_EQ(a.row, b.row) << "step " << steps;
     ASSERT_EQ(a.column, b.column) << "step " << steps;
     ASSERT_EQ(a.wrapPending, b.wrapPending) << "step " << steps;
@@ -254,14 +244,13 @@ TEST(ConsoleWriteCount, RunsOfCountsDownBeforeTheFirstClearAreWrittenOneByOne) {
 TEST(ConsoleWriteCount, ALiveViewDrawsTheLastCount) {
   Console console;
   std::string out;
-  openCaptureConsole(console, &out);
-  console.view = ConsoleView::kLive;
+  openConsoleWith(console, ConsoleSetup{.view = ConsoleView::kLive, .capture = &out});
   consoleClear(console);
   const CursorPosition at{16, 1};
   for (std::uint64_t n = 5000; n-- > 0;) consoleWriteCount(console, at, n, kCount, kNormal);
   consoleFinish(console, false);
   // Each shorter count leaves the blank that ended the one before.
-  EXPECT_EQ(rowText(console.screen, 16), " 0");
+  EXPECT_EQ(rowText(consoleScreen(console), 16), " 0");
   // The counts stepped in place reach the terminal: the last draw sends the
   // final count in its colour.
   EXPECT_NE(out.find("\x1b[16;1H\x1b[0;95;40m 0 "), std::string::npos);

@@ -9,6 +9,7 @@
 
 #include "base/ansi_colours.h"
 #include "base/cp437.h"
+#include "base/escape_reader.h"
 
 namespace orvanel {
 namespace {
@@ -85,9 +86,10 @@ TEST(ConsoleTranscript, EmptyScreenWritesNothing) {
 struct LiveConsole {
   Console console;
   std::string out;
-  LiveConsole() {
-    openCaptureConsole(console, &out);
-    console.view = ConsoleView::kLive;
+  explicit LiveConsole(int terminalRows = kScreenRows) {
+    openConsoleWith(
+        console,
+        ConsoleSetup{.view = ConsoleView::kLive, .terminalRows = terminalRows, .capture = &out});
   }
 };
 
@@ -221,14 +223,13 @@ TEST(ConsoleLive, CountsAreThrottled) {
   // kCounts of them.
   EXPECT_LT(occurrences(live.out, "\x1b[16;33H"), static_cast<std::size_t>(kCounts / 16));
   // The last count reached the terminal all the same.
-  EXPECT_EQ(rowText(c.screen, 16), "Extracting Forum Names        :  20000");
-  EXPECT_TRUE(c.drawn == c.screen.cells);
+  EXPECT_EQ(rowText(consoleScreen(c), 16), "Extracting Forum Names        :  20000");
+  EXPECT_TRUE(consoleLiveView(c).drawn() == consoleScreen(c).cells);
 }
 
 TEST(ConsoleLive, TwentyFourRowTerminalScrollsWhenRow25IsUsed) {
-  LiveConsole live;
+  LiveConsole live(24);
   Console& c = live.console;
-  c.terminalRows = 24;
   consoleClear(c);
   consoleMoveTo(c, {1, 1});
   consoleWriteLine(c, "top");
@@ -245,8 +246,9 @@ TEST(ConsoleLive, TwentyFourRowTerminalScrollsWhenRow25IsUsed) {
   EXPECT_NE(live.out.find("\x1b[24;1Hrow\x1b[24;5H25"), std::string::npos);
 }
 
-// A small terminal: cursor addressing, colours, erase, line ends and a
-// VT-style deferred wrap, enough to replay what the live view sends.
+// A small terminal that carries out what the escape reader reads: cursor
+// addressing, colours, erase, line ends and a VT-style deferred wrap,
+// enough to replay what the live view sends.
 struct Terminal {
   struct Shown {
     std::string glyph = " ";
@@ -258,8 +260,7 @@ struct Terminal {
   int row = 1;
   int column = 1;
   bool wrapPending = false;
-  int fg = -1;
-  int bg = -1;
+  EscapeReader reader;
 
   Shown& at(int r, int c) {
     return cells[static_cast<std::size_t>((r - 1) * kScreenColumns + c - 1)];
@@ -272,78 +273,87 @@ struct Terminal {
     cells.erase(cells.begin(), cells.begin() + kScreenColumns);
     cells.resize(kScreenColumns * kScreenRows);
   }
+  void show(const EscapeStep& step) {
+    if (wrapPending) {
+      column = 1;
+      lineFeed();
+      wrapPending = false;
+    }
+    at(row, column) = Shown{std::string(step.utf8, step.utf8Length), reader.colours.foreground,
+                            reader.colours.background};
+    if (column == kScreenColumns) {
+      wrapPending = true;
+    } else {
+      ++column;
+    }
+  }
   void feed(const std::string& bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-      unsigned char c = static_cast<unsigned char>(bytes[i]);
-      if (c == 0x1b) {
-        ASSERT_LT(i + 1, bytes.size());
-        ASSERT_EQ(bytes[i + 1], '[');
-        std::size_t end = i + 2;
-        while (end < bytes.size() &&
-               (bytes[end] == ';' || (bytes[end] >= '0' && bytes[end] <= '9'))) {
-          ++end;
-        }
-        ASSERT_LT(end, bytes.size());
-        std::vector<int> params;
-        std::string text = bytes.substr(i + 2, end - i - 2);
-        std::size_t start = 0;
-        for (;;) {
-          std::size_t semi = text.find(';', start);
-          std::string part = text.substr(start, semi - start);
-          params.push_back(part.empty() ? 0 : std::stoi(part));
-          if (semi == std::string::npos) break;
-          start = semi + 1;
-        }
-        char final = bytes[end];
-        if (final == 'H') {
-          row = std::clamp(params[0] == 0 ? 1 : params[0], 1, kScreenRows);
-          column =
-              std::clamp(params.size() > 1 && params[1] != 0 ? params[1] : 1, 1, kScreenColumns);
-          wrapPending = false;
-        } else if (final == 'J') {
-          ASSERT_EQ(params[0], 2);
-          std::fill(cells.begin(), cells.end(), Shown{" ", -1, -1});
-        } else if (final == 'm') {
-          for (int code : params) {
-            if (code == 0) fg = bg = -1;
-            if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) fg = code;
-            if (code >= 40 && code <= 47) bg = code;
+    std::string_view input(bytes);
+    EscapeStep step;
+    while (readEscapeStep(reader, input, step)) {
+      switch (step.kind) {
+        case EscapeStepKind::kCharacter:
+          show(step);
+          break;
+        case EscapeStepKind::kControl:
+          if (step.character == '\r') {
+            column = 1;
+          } else if (step.character == '\n') {
+            lineFeed();
+          } else {
+            ADD_FAILURE() << "control byte " << static_cast<int>(step.character)
+                          << " sent to the terminal";
           }
-        } else {
-          ADD_FAILURE() << "escape ending in " << final;
-        }
-        i = end + 1;
-      } else if (c == '\r') {
-        column = 1;
-        wrapPending = false;
-        ++i;
-      } else if (c == '\n') {
-        lineFeed();
-        wrapPending = false;
-        ++i;
-      } else {
-        ASSERT_GE(c, 0x20) << "control byte sent to the terminal";
-        std::size_t length = c < 0x80 ? 1 : (c < 0xE0 ? 2 : (c < 0xF0 ? 3 : 4));
-        if (wrapPending) {
-          column = 1;
-          lineFeed();
           wrapPending = false;
-        }
-        at(row, column) = Shown{bytes.substr(i, length), fg, bg};
-        if (column == kScreenColumns) {
-          wrapPending = true;
-        } else {
-          ++column;
-        }
-        i += length;
+          break;
+        case EscapeStepKind::kMoveTo:
+          row = std::clamp(step.row, 1, kScreenRows);
+          column = std::clamp(step.column, 1, kScreenColumns);
+          wrapPending = false;
+          break;
+        case EscapeStepKind::kEraseScreen:
+          EXPECT_EQ(step.erase, 2);
+          std::fill(cells.begin(), cells.end(), Shown{" ", -1, -1});
+          break;
+        case EscapeStepKind::kColours:
+          EXPECT_FALSE(step.colours.bold);
+          break;
+        default:
+          ADD_FAILURE() << "an escape the live view does not send, kind "
+                        << static_cast<int>(step.kind);
       }
     }
+    // The live view sends whole sequences.
+    EXPECT_TRUE(reader.held.empty());
   }
 };
 
+// The terminal shows the screen cell for cell, in its colours, with the
+// cursor where the screen's stands.
+void expectTerminalShows(const Terminal& terminal, const Screen& screen) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = cellAt(screen, row, column);
+      Terminal::Shown expected{std::string(cp437Utf8(cell.byte)), -1, -1};
+      if (cell.colour != kOwnColours) {
+        // The reader numbers the colours as ANSI does, bright ones 8 to 15.
+        const int fg = foregroundOf(cell.colour);
+        expected.fg = (fg & 8) | ansiColourOf(fg);
+        expected.bg = ansiColourOf(backgroundOf(cell.colour));
+      }
+      const Terminal::Shown& shown =
+          terminal.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
+      ASSERT_EQ(shown, expected) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(terminal.row, screen.row);
+  EXPECT_EQ(terminal.wrapPending ? kScreenColumns : terminal.column, cursorColumn(screen));
+}
+
 // Whatever a run writes, the live view leaves the terminal showing the
 // screen, cell for cell, in its colours, with the cursor where the
-// screen's stands.
+// screen's stands; so does every draw that a line end or a release of held
+// draws makes, and while draws are held nothing reaches the terminal.
 TEST(ConsoleLive, TerminalShowsTheScreen) {
   const Colour colours[] = {kOwnColours,  kNormal,     kTitleColour,     kErrorColour,
                             kCountColour, kRuleColour, colourPair(6, 1), colourPair(0, 7)};
@@ -355,8 +365,12 @@ TEST(ConsoleLive, TerminalShowsTheScreen) {
     Console& c = live.console;
     consoleClear(c);
     Terminal terminal;
+    bool held = false;
     for (int step = 0; step < 3000; ++step) {
-      switch (below(12)) {
+      SCOPED_TRACE(step);
+      const std::size_t sent = live.out.size();
+      bool drawn = false;  // the terminal must show the screen now
+      switch (below(14)) {
         case 0:
           consoleMoveTo(c, {1 + below(25), 1 + below(80)});
           break;
@@ -374,12 +388,40 @@ TEST(ConsoleLive, TerminalShowsTheScreen) {
         }
         case 4:
           consoleLineEnd(c);
+          drawn = !held;
           break;
         case 5:
-          if (below(40) == 0) consoleClear(c);
+          if (below(40) == 0) {
+            consoleClear(c);
+            drawn = !held;
+          }
           break;
+        case 6:
+          // A screen built with the draws held goes out in one write.
+          if (below(4) == 0) {
+            consoleHoldDraws(c);
+            held = true;
+          } else if (held) {
+            consoleReleaseDraws(c);
+            held = false;
+            drawn = true;
+          }
+          break;
+        case 7: {
+          // A run of counts set at once, as the listing writes them.
+          CursorPosition at{1 + below(25), 1 + below(70)};
+          const auto first = static_cast<std::uint64_t>(below(4) == 0 ? below(100000) : below(300));
+          const auto steps = static_cast<std::uint64_t>(below(2000));
+          if (below(2) == 0) {
+            consoleWriteCountsDown(c, at, first, first - std::min(first, steps), kCountColour,
+                                   kNormal);
+          } else {
+            consoleWriteCountsUp(c, at, first, first + steps, kCountColour, kNormal);
+          }
+          break;
+        }
         default: {
-          // A run of counts at one place, as a phase writes them.
+          // A run of counts at one place, one by one, as a phase writes them.
           CursorPosition at{1 + below(25), 1 + below(70)};
           int count = below(4) == 0 ? below(100000) : below(300);
           bool up = below(2) == 0;
@@ -391,31 +433,26 @@ TEST(ConsoleLive, TerminalShowsTheScreen) {
           break;
         }
       }
-      if (below(50) == 0) {
+      if (held) {
+        ASSERT_EQ(live.out.size(), sent) << "sent while the draws were held";
+      }
+      if (drawn) {
+        terminal.feed(live.out);
+        live.out.clear();
+        expectTerminalShows(terminal, consoleScreen(c));
+        if (testing::Test::HasFatalFailure()) return;
+      } else if (below(50) == 0) {
         // The terminal may be looked at any time: what it shows now is
-        // checked at the end, after the last draw.
+        // checked at the next draw.
         terminal.feed(live.out);
         live.out.clear();
       }
     }
     consoleFinish(c, false);
     terminal.feed(live.out);
-    for (int row = 1; row <= kScreenRows; ++row) {
-      for (int column = 1; column <= kScreenColumns; ++column) {
-        const Cell& cell = cellAt(static_cast<const Screen&>(c.screen), row, column);
-        Terminal::Shown expected{std::string(cp437Utf8(cell.byte)), -1, -1};
-        if (cell.colour != kOwnColours) {
-          expected.fg = ansiForeground(foregroundOf(cell.colour));
-          expected.bg = ansiBackground(backgroundOf(cell.colour));
-        }
-        ASSERT_EQ(terminal.at(row, column), expected) << row << "," << column;
-      }
-    }
-    EXPECT_EQ(terminal.row, c.screen.row);
-    EXPECT_EQ(terminal.wrapPending ? kScreenColumns : terminal.column, cursorColumn(c.screen));
+    expectTerminalShows(terminal, consoleScreen(c));
     // The colours were reset at the end.
-    EXPECT_EQ(terminal.fg, -1);
-    EXPECT_EQ(terminal.bg, -1);
+    EXPECT_EQ(terminal.reader.colours, EscapeColours{});
   }
 }
 

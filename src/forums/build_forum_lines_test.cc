@@ -36,7 +36,7 @@ struct ForumRecords {
     for (const std::string& line : configured) writeLine(run.forumLines, line);
     run.forumCount = static_cast<std::int64_t>(configured.size());
   }
-  std::string progressRow() const { return rowText(console.screen, 1); }
+  std::string progressRow() const { return rowText(consoleScreen(console), 1); }
 };
 
 std::string crlf(const std::vector<std::string>& lines) {
@@ -166,7 +166,7 @@ TEST(BuildForumLines, StopsAtTheForumLimit) {
     EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.lines + 1) * 33) << c.names;
     EXPECT_EQ(lines.substr(lines.size() - 33), "ABC-Forum                  9999\r\n");
     EXPECT_EQ(f.progressRow(), std::string("Creating Forum Records        : ") + c.endWord);
-    EXPECT_EQ(cellAt(f.console.screen, 1, 33).colour, c.colour) << c.names;
+    EXPECT_EQ(cellAt(consoleScreen(f.console), 1, 33).colour, c.colour) << c.names;
   }
 }
 

@@ -41,8 +41,8 @@ TEST(ExtractNames, CopiesEveryNameWithNulsAsBlanks) {
   EXPECT_EQ(extractNames(x.run, "confs.dat"), 4);
   EXPECT_EQ(readFile("TEMP"), nameRecords({"AB CD", "", "Full Fourteen!", "  Late"}));
   EXPECT_EQ(readFile("CONFS.DAT"), conferences);  // never written
-  EXPECT_EQ(rowText(x.console.screen, 1), "Extracting Forum Names        : COMPLETE");
-  EXPECT_EQ(cellAt(x.console.screen, 1, 33).colour, kCompleteColour);
+  EXPECT_EQ(rowText(consoleScreen(x.console), 1), "Extracting Forum Names        : COMPLETE");
+  EXPECT_EQ(cellAt(consoleScreen(x.console), 1, 33).colour, kCompleteColour);
   // TEMP is left open for reading by the next phase.
   ASSERT_TRUE(isOpen(x.run.names));
   EXPECT_EQ(recordCount(x.run.names), 4);

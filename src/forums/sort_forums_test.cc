@@ -72,8 +72,8 @@ TEST(SortForums, NameOrderGroupsByNetworkThenNameTypeAndNumber) {
       forumRecord("DEF", "Chess Club  ", 'R', "  12"),
   });
   EXPECT_FALSE(isOpen(s.run.forumTable));
-  EXPECT_EQ(rowText(s.console.screen, 1), "Sorting Forum Records         : COMPLETE");
-  EXPECT_EQ(cellAt(s.console.screen, 1, 33).colour, kCompleteColour);
+  EXPECT_EQ(rowText(consoleScreen(s.console), 1), "Sorting Forum Records         : COMPLETE");
+  EXPECT_EQ(cellAt(consoleScreen(s.console), 1, 33).colour, kCompleteColour);
 }
 
 TEST(SortForums, NumberOrderMergesByNumberThenNetworkAndName) {
@@ -120,7 +120,7 @@ TEST(SortForums, NoForumsGiveEmptyFiles) {
     EXPECT_TRUE(pathExists("THOLD")) << order;
     EXPECT_EQ(readFile("THOLD"), "") << order;
     EXPECT_EQ(pathExists("CONFSEQ"), std::string(order) == "N") << order;
-    EXPECT_EQ(rowText(s.console.screen, 1), "Sorting Forum Records         : COMPLETE");
+    EXPECT_EQ(rowText(consoleScreen(s.console), 1), "Sorting Forum Records         : COMPLETE");
   }
 }
 

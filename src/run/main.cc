@@ -40,6 +40,6 @@ int main(int argc, char** argv) {
   }
   orvanel::platform::prepareHeap();
   orvanel::Console console;
-  orvanel::openConsole(console);
+  openConsole(console);
   return orvanel::runMain(commandLine, console);
 }

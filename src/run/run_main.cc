@@ -83,7 +83,7 @@ void runSequence(Run& run, const std::string& commandLine, std::uint16_t& curren
 
 int endOfRun(Run& run, const RunEnd& end) {
   Console& console = run.console;
-  console.interruptsArmed = false;
+  consoleStopInterruptPolls(console);
   int exitCode = end.exitCode;
   if (end.fatal) {
     reportFatalError(run, end);

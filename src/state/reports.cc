@@ -39,7 +39,7 @@ void reportFatalError(Run& run, const RunEnd& end) {
   text += location;
   consoleWriteLine(console, text);
   closeAllFiles(run);
-  if (console.interactive) {
+  if (consoleCanWaitForKey(console)) {
     consoleLineEnd(console);
     consoleWrite(console, "Hit any key to return to system");
     consoleWaitForKey(console);

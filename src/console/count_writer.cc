@@ -1,0 +1,147 @@
+#include "console/count_writer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "console/console.h"
+
+namespace orvanel {
+
+bool CountWriter::step(Screen& screen, CursorPosition position, std::uint64_t count, Colour colour,
+                       Colour after) {
+  if (!standsAt(screen, position, colour, after)) return false;
+  const bool up = count == last_ + 1;
+  const bool down = last_ > 0 && count == last_ - 1;
+  // A count has at most 20 digits.
+  Cell* const digit = &screen.cells[lastDigit_];
+  if (count != last_ && !(up && stepDigits<true, 21>(digit, digits_)) &&
+      !(down && stepDigits<false, 21>(digit, digits_))) {
+    return false;
+  }
+  screen.row = position.row;
+  screen.column = endColumn_;
+  screen.wrapPending = endWrap_;
+  screen.colour = after;
+  last_ = count;
+  return true;
+}
+
+void CountWriter::remember(const Screen& screen, CursorPosition position, std::uint64_t count,
+                           int digits, Colour colour, Colour after) {
+  changes_ = screen.changes;
+  at_ = std::bit_cast<std::uint64_t>(position);
+  colours_ = static_cast<std::uint16_t>(colour | after << 8);
+  last_ = count;
+  digits_ = digits;
+  lastDigit_ = static_cast<std::size_t>(position.row - 1) * kScreenColumns +
+               static_cast<std::size_t>(position.column - 1 + digits);
+  endColumn_ = screen.column;
+  endWrap_ = screen.wrapPending;
+}
+
+std::uint64_t CountWriter::boundOfDigits(bool up) const {
+  constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+  if (!up && digits_ == 1) return 0;
+  std::uint64_t bound = up ? 9 : 1;
+  for (int i = 1; i < digits_; ++i) {
+    bound = up ? (bound > kMost / 10 ? kMost : bound * 10 + 9) : bound * 10;
+  }
+  return bound;
+}
+
+void CountWriter::jumpTo(Screen& screen, std::uint64_t to, std::uint32_t steps) {
+  Cell* digit = &screen.cells[lastDigit_];
+  std::uint64_t value = to;
+  for (int i = 0; i < digits_; ++i, value /= 10) {
+    digit[-i].byte = static_cast<std::uint8_t>('0' + value % 10);
+  }
+  inlineSteps_ += steps;
+  last_ = to;
+}
+
+int writeCountPlainly(Console& console, CursorPosition position, std::uint64_t count, Colour colour,
+                      Colour after) {
+  char text[24];
+  char* end = text + sizeof text;
+  char* p = end;
+  *--p = ' ';
+  std::uint64_t value = count;
+  do {
+    *--p = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  *--p = ' ';
+  consoleMoveTo(console, position);
+  consoleSetColour(console, colour);
+  consoleWrite(console, std::string_view(p, static_cast<std::size_t>(end - p)));
+  consoleSetColour(console, after);
+  return static_cast<int>(end - p) - 2;
+}
+
+void consoleStepCount(Console& console, CursorPosition position, std::uint64_t count, Colour colour,
+                      Colour after) {
+  console.takeCountSteps();
+  if (console.counts_.step(console.screen_, position, count, colour, after)) {
+    console.maybeDraw();
+    return;
+  }
+  const int digits = writeCountPlainly(console, position, count, colour, after);
+  console.counts_.forget();
+  // Only a count on one row, all of whose cells are on the screen model and
+  // which is not also written straight through, is stepped in place next time.
+  if (console.cleared_ && !console.transcriptWritten_ && position.row >= 1 &&
+      position.row <= kScreenRows && position.column >= 1 &&
+      position.column + digits + 1 <= kScreenColumns) {
+    console.counts_.remember(console.screen_, position, count, digits, colour, after);
+  }
+}
+
+void Console::takeCountSteps() {
+  writesSinceClock_ += counts_.takeInlineSteps();
+  pollInterrupt();
+}
+
+template <bool up>
+void Console::writeCountRun(CursorPosition position, std::uint64_t first, std::uint64_t last,
+                            Colour colour, Colour after) {
+  std::uint64_t count = first;
+  consoleWriteCount(*this, position, count, colour, after);
+  bool jumped = false;
+  while (up ? count < last : count > last) {
+    if (counts_.standsAt(screen_, position, colour, after) && counts_.last() == count) {
+      // The counts on to the highest or lowest one of as many digits would
+      // each change only digits, so the last of them is what they leave.
+      const std::uint64_t bound = counts_.boundOfDigits(up);
+      const std::uint64_t to = up ? std::min(bound, last) : std::max(bound, last);
+      if (to != count) {
+        // They count as writes for the draw clock, which only asks whether
+        // there were enough.
+        const std::uint64_t steps = up ? to - count : count - to;
+        counts_.jumpTo(
+            screen_, to,
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(steps, kWritesPerClockLook)));
+        count = to;
+        jumped = true;
+        continue;
+      }
+    }
+    count = up ? count + 1 : count - 1;
+    consoleWriteCount(*this, position, count, colour, after);
+  }
+  if (jumped) {
+    takeCountSteps();
+    maybeDraw();
+  }
+}
+
+void consoleWriteCountsDown(Console& console, CursorPosition position, std::uint64_t first,
+                            std::uint64_t last, Colour colour, Colour after) {
+  console.writeCountRun<false>(position, first, last, colour, after);
+}
+
+void consoleWriteCountsUp(Console& console, CursorPosition position, std::uint64_t first,
+                          std::uint64_t last, Colour colour, Colour after) {
+  console.writeCountRun<true>(position, first, last, colour, after);
+}
+
+}  // namespace orvanel
