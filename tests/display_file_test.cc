@@ -12,6 +12,7 @@
 
 #include "base/run_end.h"
 #include "listing/write_listing.h"
+#include "platform/fault_injection.h"
 #include "tests/listing_fixture.h"
 
 namespace orvanel::testing {
@@ -100,20 +101,26 @@ TEST(DisplayFile, AFailedRunLeavesTheOldFileAndNoTemporary) {
 }
 
 TEST(DisplayFile, AFailedReadOfTheForumTableGivesTheFatalReport) {
-  // Reading this file from its start fails with EIO: the listing's read of
-  // the table must end the run with the report, never with a signal.
-  if (::access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
-  ListingRun fixture;
-  setUpBoard(fixture);
-  ::unlink("THOLD");
-  ASSERT_EQ(::symlink("/proc/self/mem", "THOLD"), 0);
-  std::set<std::string> before = entriesOf(".");
-  std::optional<RunEnd> end = listAndCommit(fixture);
-  ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->failureText, "Device I/O error");
-  EXPECT_EQ(addressOf(*end), "0005:0021");
-  EXPECT_EQ(readFile("FORUMS.BBS"), kOldListing);
-  EXPECT_EQ(entriesOf("."), before);
+  // The read of the table fails with EIO: the listing must end the run with
+  // the report, never with a signal. The fault seam fails each call in turn
+  // until it is that read.
+  for (std::int64_t n = 1;; ++n) {
+    ListingRun fixture;
+    setUpBoard(fixture);
+    std::set<std::string> before = entriesOf(".");
+    platform::injectFault(n, {platform::ErrorKind::kIo, 5});
+    std::optional<RunEnd> end = listAndCommit(fixture);
+    const char* call = platform::faultedCall();
+    platform::injectFault(0, {});
+    ASSERT_NE(call, nullptr) << "the table was never read";
+    if (std::string(call) != "readFileAt") continue;
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->failureText, "Device I/O error");
+    EXPECT_EQ(addressOf(*end), "0005:0021");
+    EXPECT_EQ(readFile("FORUMS.BBS"), kOldListing);
+    EXPECT_EQ(entriesOf("."), before);
+    break;
+  }
 }
 
 TEST(DisplayFile, AForumTableCutShortIsListedAsFarAsItGoes) {

@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -147,6 +149,51 @@ TEST(SpecialFiles, ConferenceFileOnlyARegularFile) {
        "Path not found in module MIRVALEK at address 0002:0020", Listing::kKept},
   };
   for (const KindCase& c : cases) runKind(c, plain);
+}
+
+// Another user of a board folder open to others keeps planting links under
+// the work files' names, to files outside it, while runs go on: no run ever
+// writes through them. A run either completes or ends with "Path/File access
+// error", and the files the links lead to stay as they were.
+TEST(SpecialFiles, LinksPlantedUnderWorkFileNamesLeadNowhere) {
+  ScratchDir dir;
+  const std::string board = dir.path + "/board";
+  ASSERT_EQ(::mkdir(board.c_str(), 0777), 0);
+  const char* const works[] = {"THOLD", "TEMPX", "TEMPHOLD", "TEMP", "CONFSEQ"};
+  for (const char* work : works) writeFile(dir.path + "/victim-" + work, "keep me");
+  for (const char* order : {"A", "N"}) {
+    std::vector<std::string> lines = boardLines("CONF.DAT", "BOARD.LST");
+    lines[5] = std::string("SORT=") + order;
+    writeFile(board + "/BOARD.CFG", configLines(lines));
+    writeFile(board + "/CONF.DAT", forums());
+    pid_t planter = ::fork();
+    if (planter == 0) {
+      for (;;) {
+        for (const char* work : works) {
+          std::string target = dir.path + "/victim-" + work;
+          std::string name = board + "/" + work;
+          if (::symlink(target.c_str(), name.c_str()) != 0) ::usleep(50);
+        }
+      }
+    }
+    int refused = 0;
+    for (int i = 0; i < 40; ++i) {
+      ProgramResult result = runProgram({"BOARD.CFG"}, board);
+      if (result.exitCode != 0) {
+        ++refused;
+        EXPECT_EQ(result.exitCode, 255) << result.output;
+        EXPECT_EQ(lastReport(result.output).rfind("Path/File access error in module MIRVALEK", 0),
+                  0u)
+            << result.output;
+      }
+    }
+    ::kill(planter, SIGKILL);
+    ::waitpid(planter, nullptr, 0);
+    EXPECT_GT(refused, 0) << "no link was ever met";
+    for (const char* work : works) {
+      EXPECT_EQ(readFile(dir.path + "/victim-" + work), "keep me") << order << " " << work;
+    }
+  }
 }
 
 }  // namespace

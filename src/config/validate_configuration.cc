@@ -137,8 +137,9 @@ bool isValidColourCode(std::string_view value) {
 void validateConfiguration(Run& run, const ConfigurationText& text) {
   constexpr Address kForumLinesFile{phase::kValidation, 0x10};
   CursorPosition progress = beginProgress(run.console, "Validating Configuration File : ");
-  run.forumLines =
-      createTextWriter(workFileName(run.workFiles, WorkFile::kTempHold), kForumLinesFile);
+  OpenedWorkFile forumLines =
+      createWorkFile(run.workFiles, run.workFilesMade, WorkFile::kTempHold, kForumLinesFile);
+  run.forumLines = adoptTextWriter(forumLines.file, forumLines.path, kForumLinesFile);
   // Comment lines among the leading lines are passed over as the leading-line
   // reading passes over them, so both agree on where the entries begin.
   for (std::size_t i = firstEntryLine(text); i < text.lines.size(); ++i) {

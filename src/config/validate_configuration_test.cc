@@ -43,6 +43,8 @@ struct Validation {
   explicit Validation(const std::vector<std::string>& lines) : Validation(configLines(lines)) {}
   explicit Validation(const std::string& bytes) {
     writeFile("BOARD.CFG", bytes);
+    // As the run's clean-up does before validation.
+    removeWorkFiles();
     openCaptureConsole(*console, &out);
     consoleClear(*console);
     consoleSetColour(*console, kNormal);
@@ -297,6 +299,9 @@ TEST(ValidateConfiguration, CommentLinesAmongTheLeadingLines) {
   Validation v(joined({";top", "My Board", ";", "", ";between", "Third line"}, kRequired));
   ASSERT_FALSE(v.ended) << rowText(v.screen(), 16);
   EXPECT_EQ(v.settings().sortOrder, "A");
+  // Its TEMPHOLD goes before the next run's is made (on Windows an open file
+  // stays until closed).
+  closeAllFiles(*v.run);
 
   // After the leading lines a comment line is an entry like any other.
   Validation after(joined(joined({";top", "My Board", "two", "three"}, kRequired), {";late"}));
@@ -311,12 +316,14 @@ TEST(ValidateConfiguration, LineEndsAndOddBytes) {
   ASSERT_FALSE(v.ended);
   EXPECT_EQ(v.settings().inputFile, std::string("a\0b", 3));
   EXPECT_EQ(v.settings().outputFile, "x");
+  closeAllFiles(*v.run);
 
   // A Ctrl-Z ends the file: what follows it is not read.
   Validation z(configLines(joined(kLeading, kRequired)) +
                "\x1a"
                "BOGUS\r\n");
   EXPECT_FALSE(z.ended);
+  closeAllFiles(*z.run);
 
   Validation binary(configLines(kLeading) + std::string("\x01\xfe\0\x1b[2J", 7) + "\r\n");
   ASSERT_TRUE(binary.ended);

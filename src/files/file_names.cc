@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "files/file_identity.h"
 #include "platform/files.h"
 
 namespace orvanel {
@@ -108,8 +109,7 @@ PathState pathState(const std::string& path) {
 bool sameFile(const PathState& state, const std::string& other) {
   if (state.error) return false;
   FileStatus status;
-  return !platform::pathStatus(other, true, status) && state.status.device == status.device &&
-         state.status.identity == status.identity;
+  return !platform::pathStatus(other, true, status) && isSameFile(state.status, status);
 }
 
 std::string followLinks(const std::string& path, Address address) {

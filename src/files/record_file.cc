@@ -35,11 +35,15 @@ platform::OpenMode modeFor(RecordAccess access) {
 
 RecordFile openRecordFile(const std::string& path, std::size_t length, RecordAccess access,
                           Address address) {
+  return adoptRecordFile(openFileOrFail(path, modeFor(access), address), path, length, address);
+}
+
+RecordFile adoptRecordFile(platform::File opened, const std::string& path, std::size_t length,
+                           Address address) {
   RecordFile file;
   file.length = length;
   // The write buffer is made with the first record written.
-  file.blocks = blockFileOver(openFileOrFail(path, modeFor(access), address), path, address,
-                              BlockWrites::kAtOffsets, 0);
+  file.blocks = blockFileOver(opened, path, address, BlockWrites::kAtOffsets, 0);
   file.knownSize = failOnDirectory(file.blocks.file, path, address);
   return file;
 }

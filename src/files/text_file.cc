@@ -38,10 +38,14 @@ bool refill(TextReader& reader) {
 }  // namespace
 
 TextReader openTextReader(const std::string& path, Address address) {
+  return adoptTextReader(openFileOrFail(path, platform::OpenMode::kRead, address), path, address);
+}
+
+TextReader adoptTextReader(platform::File file, const std::string& path, Address address) {
   TextReader reader;
   reader.path = path;
   reader.address = address;
-  reader.file = OwnedFile(openFileOrFail(path, platform::OpenMode::kRead, address));
+  reader.file = OwnedFile(file);
   reader.regularSize = failOnDirectory(reader.file, path, address);
   return reader;
 }

@@ -44,6 +44,8 @@ struct TextReader {
 
 // Opens an existing file (name already resolved) for reading only.
 TextReader openTextReader(const std::string& path, Address address);
+// Wraps a file open for reading; the reader owns it from now on.
+TextReader adoptTextReader(platform::File file, const std::string& path, Address address);
 // Reads the next line into line; false when the file holds no further line.
 bool readLine(TextReader& reader, std::string& line);
 // Reads the next line, or ends the run with "Input past end of file".

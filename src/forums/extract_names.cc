@@ -36,9 +36,9 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
   // a typo list only the configured forums.
   RecordFile conferences = openRecordFile(conferencePath, kConferenceRecordLength,
                                           RecordAccess::kReadOnlyRegular, kConferenceFile);
-  std::string namesPath = workFileName(run.workFiles, WorkFile::kTemp);
-  RecordFile names =
-      openRecordFile(namesPath, kNameRecordLength, RecordAccess::kReadWrite, kNamesFile);
+  OpenedWorkFile namesFile =
+      createWorkFile(run.workFiles, run.workFilesMade, WorkFile::kTemp, kNamesFile);
+  RecordFile names = adoptRecordFile(namesFile.file, namesFile.path, kNameRecordLength, kNamesFile);
   std::int64_t records = recordCount(conferences);
   std::int64_t nameCount = 0;
   Console& console = run.console;
@@ -69,7 +69,9 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
   }
   closeRecordFile(names);
   closeRecordFile(conferences);
-  run.names = openRecordFile(namesPath, kNameRecordLength, RecordAccess::kReadOnly, kNamesReopened);
+  OpenedWorkFile reopened =
+      reopenWorkFile(run.workFiles, run.workFilesMade, WorkFile::kTemp, kNamesReopened);
+  run.names = adoptRecordFile(reopened.file, reopened.path, kNameRecordLength, kNamesReopened);
   endProgress(run.console, progress);
   return nameCount;
 }

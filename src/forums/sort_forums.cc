@@ -23,28 +23,47 @@ constexpr Address kSortedWritten{phase::kSorting, 0x80};
 constexpr Address kSortedFile{phase::kSorting, 0x90};
 constexpr Address kForumTableFile{phase::kSorting, 0xA0};
 
+// The work file, opened for reading: the one this run made.
+TextReader readWorkFile(Run& run, WorkFile file, Address address) {
+  OpenedWorkFile opened = reopenWorkFile(run.workFiles, run.workFilesMade, file, address);
+  return adoptTextReader(opened.file, opened.path, address);
+}
+
+// The work file, made anew for writing.
+TextWriter writeWorkFile(Run& run, WorkFile file, Address address) {
+  OpenedWorkFile opened = createWorkFile(run.workFiles, run.workFilesMade, file, address);
+  return adoptTextWriter(opened.file, opened.path, address);
+}
+
 // Writes the lines of the source file, sorted, to the target file (which may
 // be the source). No file is open while the lines are sorted.
 // The text and the lines are the caller's, so that later reads use their room
 // again.
-void sortFile(const std::string& source, const std::string& target, Address inputAddress,
+void sortFile(Run& run, WorkFile source, WorkFile target, Address inputAddress,
               Address outputAddress, TextBlock& text, std::vector<std::string_view>& lines) {
   // The lines stay where they stand in the file's text, read in one piece.
-  TextReader reader = openTextReader(source, inputAddress);
+  TextReader reader = readWorkFile(run, source, inputAddress);
   readAllLines(reader, text, lines);
   closeReader(reader);
   sortLineViews(lines);
-  TextWriter writer = createTextWriter(target, outputAddress);
+  TextWriter writer;
+  if (target == source) {
+    OpenedWorkFile opened =
+        recreateWorkFile(run.workFiles, run.workFilesMade, target, outputAddress);
+    writer = adoptTextWriter(opened.file, opened.path, outputAddress);
+  } else {
+    writer = writeWorkFile(run, target, outputAddress);
+  }
   for (std::string_view sorted : lines) writeLine(writer, sorted);
   closeWriter(writer);
 }
 
 // Writes each line of the source file, transformed, to the target file.
-void transformFile(const std::string& source, const std::string& target,
+void transformFile(Run& run, WorkFile source, WorkFile target,
                    std::string (*transform)(std::string_view), Address inputAddress,
                    Address outputAddress) {
-  TextWriter writer = createTextWriter(target, outputAddress);
-  TextReader reader = openTextReader(source, inputAddress);
+  TextWriter writer = writeWorkFile(run, target, outputAddress);
+  TextReader reader = readWorkFile(run, source, inputAddress);
   std::string line;
   while (readLine(reader, line)) writeLine(writer, transform(line));
   closeWriter(writer);
@@ -55,23 +74,23 @@ void transformFile(const std::string& source, const std::string& target,
 
 void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount) {
   CursorPosition progress = beginProgress(run.console, "Sorting Forum Records         : ");
-  std::string forumLines = workFileName(run.workFiles, WorkFile::kTempHold);
   TextBlock text;
   std::vector<std::string_view> lines;
   if (sortOrder == "A") {
-    sortFile(forumLines, workFileName(run.workFiles, WorkFile::kTempx), kSortInput, kSortOutput,
-             text, lines);
+    sortFile(run, WorkFile::kTempHold, WorkFile::kTempx, kSortInput, kSortOutput, text, lines);
   } else {
-    std::string numberFirst = workFileName(run.workFiles, WorkFile::kConfSeq);
-    transformFile(forumLines, numberFirst, toNumberFirst, kNumberFirstSource, kNumberFirstFile);
-    sortFile(numberFirst, numberFirst, kNumberFirstSortInput, kNumberFirstSortOutput, text, lines);
-    transformFile(numberFirst, workFileName(run.workFiles, WorkFile::kTempx), fromNumberFirst,
-                  kNumberFirstSorted, kSortedWritten);
+    transformFile(run, WorkFile::kTempHold, WorkFile::kConfSeq, toNumberFirst, kNumberFirstSource,
+                  kNumberFirstFile);
+    sortFile(run, WorkFile::kConfSeq, WorkFile::kConfSeq, kNumberFirstSortInput,
+             kNumberFirstSortOutput, text, lines);
+    transformFile(run, WorkFile::kConfSeq, WorkFile::kTempx, fromNumberFirst, kNumberFirstSorted,
+                  kSortedWritten);
   }
 
-  TextReader sorted = openTextReader(workFileName(run.workFiles, WorkFile::kTempx), kSortedFile);
-  run.forumTable = openRecordFile(workFileName(run.workFiles, WorkFile::kThold), kForumRecordLength,
-                                  RecordAccess::kReadWrite, kForumTableFile);
+  TextReader sorted = readWorkFile(run, WorkFile::kTempx, kSortedFile);
+  OpenedWorkFile table =
+      createWorkFile(run.workFiles, run.workFilesMade, WorkFile::kThold, kForumTableFile);
+  run.forumTable = adoptRecordFile(table.file, table.path, kForumRecordLength, kForumTableFile);
   // The sorted lines are read in one piece; a line short of the forum count
   // ends the run as a read past the end of the file would.
   readAllLines(sorted, text, lines);

@@ -61,8 +61,9 @@ void writeListing(Run& run) {
   CursorPosition recordsLeft = beginProgress(console, "    READING Rcd:");
 
   openDisplayFile(run);
-  run.forumTable = openRecordFile(workFileName(run.workFiles, WorkFile::kThold), kForumRecordLength,
-                                  RecordAccess::kReadOnly, kForumTable);
+  OpenedWorkFile tableFile =
+      reopenWorkFile(run.workFiles, run.workFilesMade, WorkFile::kThold, kForumTable);
+  run.forumTable = adoptRecordFile(tableFile.file, tableFile.path, kForumRecordLength, kForumTable);
   const std::int64_t forumCount = run.forumCount;
   // The table is read once with ordinary reads: a record the file no longer
   // holds reads as NUL, and a failed read ends the run with the fatal error

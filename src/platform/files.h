@@ -39,7 +39,10 @@ enum class OpenMode {
   kWriteTruncate,  // writing; created when missing, emptied when present
   kWriteExisting,  // writing an existing file or device, emptied; never
                    // created (a FIFO with no reader blocks here)
-  kCreateNew,      // writing a new file; kExists when the name is taken
+  kCreateNew,      // writing a new file, never through a link; kExists when
+                   // the name is taken, by a link too
+  kReadNoFollow,   // as kRead, but a link at the name itself is not followed
+                   // (kAccess), and a FIFO there is not waited on
 };
 
 // Opens path. New files get the usual permissions of a new file (0666 less

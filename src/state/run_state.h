@@ -8,6 +8,7 @@
 #include "files/record_file.h"
 #include "files/run_lock.h"
 #include "files/text_file.h"
+#include "files/work_files.h"
 #include "state/network_table.h"
 #include "state/settings.h"
 
@@ -25,6 +26,7 @@ struct Run {
   RangeTable ranges;
   std::int64_t forumCount = 0;
   WorkFileNames workFiles;  // known from the clean-up on, while the lock is held
+  WorkFilesMade workFilesMade;
 
   TextWriter forumLines;         // TEMPHOLD: validation to the end of forum record building
   RecordFile names;              // TEMP: end of extraction to the end of forum record building

@@ -35,7 +35,9 @@ int flagsFor(OpenMode mode) {
     case OpenMode::kWriteExisting:
       return O_WRONLY | O_TRUNC;
     case OpenMode::kCreateNew:
-      return O_WRONLY | O_CREAT | O_EXCL;
+      return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+    case OpenMode::kReadNoFollow:
+      return O_RDONLY | O_NOFOLLOW | O_NONBLOCK;
   }
   return O_RDONLY;
 }
@@ -84,7 +86,12 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
   file = File{};
   if (SystemError fault = takeInjectedFault("openFile")) return fault;
   int fd = ::open(path.c_str(), flagsFor(mode) | O_CLOEXEC, 0666);
+  // A link where none may be followed.
+  if (fd < 0 && errno == ELOOP && mode == OpenMode::kReadNoFollow) {
+    return SystemError{ErrorKind::kAccess, ELOOP};
+  }
   if (fd < 0) return lastError();
+  if (mode == OpenMode::kReadNoFollow) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (mode == OpenMode::kReadRegular) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) {

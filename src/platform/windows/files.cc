@@ -125,6 +125,7 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
   if (SystemError fault = takeInjectedFault("openFile")) return fault;
   DWORD access = GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
+  DWORD flags = FILE_ATTRIBUTE_NORMAL;
   bool truncate = false;
   switch (mode) {
     case OpenMode::kRead:
@@ -149,6 +150,11 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
     case OpenMode::kCreateNew:
       access = GENERIC_WRITE;
       disposition = CREATE_NEW;
+      flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+      break;
+    case OpenMode::kReadNoFollow:
+      // A link opens as itself, which is not the file the caller looks for.
+      flags |= FILE_FLAG_OPEN_REPARSE_POINT;
       break;
   }
   std::wstring wide;
@@ -156,11 +162,13 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
   const ULONGLONG start = ::GetTickCount64();
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (;;) {
-    handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr);
     // A file to read (the conference file above all) may be held for a
     // moment by a scanner.
-    if (handle != INVALID_HANDLE_VALUE || mode != OpenMode::kRead) break;
+    if (handle != INVALID_HANDLE_VALUE ||
+        (mode != OpenMode::kRead && mode != OpenMode::kReadRegular)) {
+      break;
+    }
     DWORD code = ::GetLastError();
     if (!isMomentaryRefusal(code) || isDirectory(wide) || !waitBeforeRetry(start)) break;
   }

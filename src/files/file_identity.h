@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/files.h"
+
+namespace orvanel {
+
+// True when two statuses describe one file: the same device and the same
+// identity on it. An identity of 0 is one the system did not tell (a pipe, a
+// console on Windows), never the same as another.
+inline bool isSameFile(const platform::FileStatus& a, const platform::FileStatus& b) {
+  return a.identity != 0 && a.device == b.device && a.identity == b.identity;
+}
+
+}  // namespace orvanel
