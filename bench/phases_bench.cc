@@ -102,7 +102,8 @@ void BM_WholeRun(benchmark::State& state) {
     Console console;
     std::string transcript;
     openCaptureConsole(console, &transcript);
-    int code = runMain(kConfigurationName, console);
+    std::string errorLine;
+    int code = runMain(kConfigurationName, console, errorLine);
     if (code != 0) {
       state.SkipWithError("the run did not complete");
       break;

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Console console;
   std::string transcript;
   openCaptureConsole(console, &transcript);
-  int exitCode = runMain("BOARD.CFG", console);
+  std::string errorLine;
+  int exitCode = runMain("BOARD.CFG", console, errorLine);
   FUZZ_CHECK(exitCode == 0);
   for (const char* work : kWorkFiles) FUZZ_CHECK(!fileExists(work));
 

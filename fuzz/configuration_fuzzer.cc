@@ -86,10 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     validateConfiguration(run, configuration);
     accepted = true;
   } catch (const RunEnd& end) {
-    // Validation rejects with a report and exit code 0; nothing in it may
+    // Validation rejects with a report and exit code 1; nothing in it may
     // fail as a fatal error on a readable file.
     FUZZ_CHECK(!end.fatal);
-    FUZZ_CHECK(end.exitCode == 0);
+    FUZZ_CHECK(end.exitCode == kConfigurationErrorExit);
   }
   fuzz::checkTables(run);
   if (accepted) fuzz::checkAccepted(run);

@@ -72,8 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Console console;
   std::string transcript;
   openCaptureConsole(console, &transcript);
-  int exitCode = runMain("BOARD.CFG", console);
-  FUZZ_CHECK(exitCode == 0);
+  std::string errorLine;
+  int exitCode = runMain("BOARD.CFG", console, errorLine);
+  // A rejected line ends the run with exit code 1 and names its line.
+  FUZZ_CHECK(exitCode == 0 || exitCode == kConfigurationErrorExit);
+  FUZZ_CHECK((exitCode == 0) == errorLine.empty());
   FUZZ_CHECK(fuzz::readBytes("CONF.DAT") == kConferences);
   // A completed run ends with the closing message; a rejection ends with its
   // own message, whatever the rejected line held.

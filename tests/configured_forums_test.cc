@@ -99,7 +99,7 @@ TEST(ConfiguredForums, RejectionKeepsTheForumLinesBeforeIt) {
     entries.push_back("CONF=HBN:Never Written:1:P");
     writeFile("BOARD.CFG", configLines(withLeadingLines(entries)));
     CapturedRun run = runCaptured("BOARD.CFG");
-    EXPECT_EQ(run.exitCode, 0) << c.rejected;
+    EXPECT_EQ(run.exitCode, 1) << c.rejected;
     EXPECT_EQ(readFile("TEMPHOLD"), forumLines) << c.rejected;
     EXPECT_FALSE(pathExists("TEMP")) << c.rejected;
     const Screen& screen = consoleScreen(*run.console);
@@ -110,6 +110,68 @@ TEST(ConfiguredForums, RejectionKeepsTheForumLinesBeforeIt) {
     EXPECT_EQ(rowText(screen, row + 2), c.message) << c.rejected;
     EXPECT_EQ(cellAt(screen, row + 2, 1).colour, kErrorColour) << c.rejected;
   }
+}
+
+// A configuration saved by a Windows editor as "UTF-8 with BOM" lists what the
+// same configuration in code page 437 lists, byte for byte; a character code
+// page 437 lacks stops the run at its line.
+TEST(ConfiguredForums, ByteOrderMarkMeansUtf8) {
+  // Each line in code page 437 and in UTF-8.
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"Caf\x82 du Nord", "Caf\xc3\xa9 du Nord"},
+      {"\xcd\xcd second", "\xe2\x95\x90\xe2\x95\x90 second"},
+      {"third", "third"},
+      {"INPUT=CONFS.DAT", "INPUT=CONFS.DAT"},
+      {"OUTPUT=FORUMS.BBS", "OUTPUT=FORUMS.BBS"},
+      {"SORT=A", "SORT=A"},
+      {"NUMCOL=LEFT", "NUMCOL=LEFT"},
+      {"NDESC=LOC:R\x82seau Local", "NDESC=LOC:R\xc3\xa9seau Local"},
+      {"NETCONF=LOC:1:20:P", "NETCONF=LOC:1:20:P"},
+      {"CONF=LOC:\x9a"
+       "ber Chat:99:R",
+       "CONF=LOC:\xc3\x9c"
+       "ber Chat:99:R"},
+      {"BLINE=\xfe R = Restricted \xfe", "BLINE=\xe2\x96\xa0 R = Restricted \xe2\x96\xa0"},
+  };
+  std::vector<std::string> cp437;
+  std::vector<std::string> utf8;
+  for (const auto& [board, saved] : lines) {
+    cp437.push_back(board);
+    utf8.push_back(saved);
+  }
+  ScratchDir dir;
+  writeFile("CONFS.DAT", conferenceFile({"Announcements", "Sm\x94rg\x86sbord"}));
+  writeFile("BOARD.CFG", configLines(cp437));
+  ProgramResult board = runProgram({"board.cfg"}, dir.path);
+  ASSERT_EQ(board.exitCode, 0) << board.output;
+  std::string listing = readFile("FORUMS.BBS");
+  ASSERT_NE(listing.find("\x9a"
+                         "ber Chat"),
+            std::string::npos);
+  writeFile("BOARD.CFG", "\xef\xbb\xbf" + configLines(utf8));
+  ProgramResult saved = runProgram({"board.cfg"}, dir.path);
+  EXPECT_EQ(saved.exitCode, 0) << saved.output;
+  EXPECT_EQ(saved.output, board.output);
+  EXPECT_EQ(readFile("FORUMS.BBS"), listing);
+
+  // Without the mark the same bytes are the board's own, as they stand.
+  writeFile("BOARD.CFG", configLines(utf8));
+  ProgramResult asBytes = runProgram({"board.cfg"}, dir.path);
+  EXPECT_EQ(asBytes.exitCode, 0);
+  EXPECT_NE(readFile("FORUMS.BBS")
+                .find("\xc3\x9c"
+                      "ber Chat"),
+            std::string::npos);
+
+  utf8[9] = "CONF=LOC:Euro \xe2\x82\xac Club:98:P";
+  writeFile("BOARD.CFG", "\xef\xbb\xbf" + configLines(utf8));
+  writeFile("FORUMS.BBS", "yesterday\r\n");
+  ProgramResult unconverted = runProgram({"board.cfg"}, dir.path);
+  EXPECT_EQ(unconverted.exitCode, 1);
+  EXPECT_EQ(unconverted.output,
+            "CONF=LOC:Euro\n\nInvalid Entry in Configuration File\nCorrect and Re-Run....\n");
+  EXPECT_EQ(unconverted.errors, "orvanel: board.cfg:10: U+20AC has no code page 437 form\n");
+  EXPECT_EQ(readFile("FORUMS.BBS"), "yesterday\r\n");
 }
 
 }  // namespace

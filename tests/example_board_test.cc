@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/files.h"
 #include "tests/listing_fixture.h"
 
 namespace orvanel::testing {
@@ -50,6 +51,38 @@ TEST(ExampleBoard, WholeRunGivesTheReviewedDisplayFile) {
         "                   Forum Listing Generated ---- Thank You\n"}) {
     EXPECT_NE(result.output.find(line), std::string::npos) << line;
   }
+}
+
+// --check judges the board without touching it: its only words are the
+// names the listing shortens.
+TEST(ExampleBoard, CheckFindsNoProblem) {
+  ScratchDir dir;
+  for (const char* name : {"example.cfg", "CONFS.DAT"}) {
+    writeFile(name, readFile(examplePath(name)));
+  }
+  writeFile("FORUMS.BBS", "yesterday's listing\r\n");
+  // No lock is taken: a run may be working in the directory meanwhile.
+  platform::File lock;
+  ASSERT_FALSE(platform::lockDirectory(dir.path, lock));
+  ProgramResult result = runProgram({"--check", "example.cfg"}, dir.path);
+  platform::closeFile(lock);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output,
+            "example.cfg: INPUT=CONFS.DAT holds 105 conference records\n"
+            "example.cfg: 0 problems, 3 warnings\n");
+  EXPECT_EQ(result.errors,
+            "example.cfg:19: warning: 'Ham Swap Meet' is listed as 'Ham Swap Mee'\n"
+            "example.cfg:20: warning: 'Antique Radio' is listed as 'Antique Radi'\n"
+            "example.cfg:24: warning: 'Atlantic Chat' is listed as 'Atlantic Cha'\n");
+  EXPECT_EQ(entriesOf("."), (std::set<std::string>{"CONFS.DAT", "FORUMS.BBS", "example.cfg"}));
+  EXPECT_EQ(readFile("FORUMS.BBS"), "yesterday's listing\r\n");
+
+  // A configuration with a problem: exit code 1, the problem named.
+  writeFile("example.cfg", readFile(examplePath("example.cfg")) + "SORT=Z\r\n");
+  result = runProgram({"--check", "example.cfg"}, dir.path);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.errors.find("example.cfg:26: Invalid Entry in Configuration File\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/command_output.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {
@@ -120,62 +121,62 @@ std::vector<HostileCase> validationCases() {
   return {
       {"all byte values, a Ctrl-Z ending the file after three lines",
        allByteValues(),
-       0,
+       1,
        {"COMPLETE", "'SORT=' Entry Missing!"},
        Outcome::kKept},
       {"a binary entry line",
        boardWith({std::string("\x89PNG\0\xff\x80\x01", 8)}),
-       0,
+       1,
        {"Invalid Entry in Configuration File", "Correct and Re-Run...."},
        Outcome::kKept},
       {"a NUL after a value",
        boardReplacing("SORT=", std::string("SORT=A\0", 7)),
-       0,
+       1,
        {"Invalid Entry in Configuration File"},
        Outcome::kKept},
       {"a NUL as the whole entry line",
        boardWith({std::string(1, '\0')}),
-       0,
+       1,
        {"Invalid Entry in Configuration File"},
        Outcome::kKept},
       {"a 1 MiB bottom line",
        boardWith({"BLINE=" + oneMiB}),
-       0,
+       1,
        {" Too Long! Maximum = 70 Characters "},
        Outcome::kKept},
       {"a 1 MiB line without a key",
        boardWith({oneMiB}),
-       0,
+       1,
        {"Invalid Entry in Configuration File", "Correct and Re-Run...."},
        Outcome::kKept},
       {"a Ctrl-Z before the required keys",
        joined(leading(), "\r\n") + "\x1a" + joined(required(), "\r\n"),
-       0,
+       1,
        {"COMPLETE", "'SORT=' Entry Missing!"},
        Outcome::kKept},
       {"only two leading lines and no final line end",
        "Board\r\nSecond",
-       0,
+       1,
        {"Second", "Invalid Entry in Configuration File", "Correct and Re-Run...."},
        Outcome::kKept},
       {"a 100th network",
        boardWith({}) + numberedLines("NDESC=N%02d:Network %d", 97) + "NDESC=OVR:One Too Many\r\n",
-       0,
+       1,
        {"NDESC=OVR:One Too Many", " Entry too long!!...... "},
        Outcome::kKept},
       {"a 501st range",
        boardWith({}) + numberedLines("NETCONF=HOB:%d:%d:P", 498) + "NETCONF=OVR:1:2:P\r\n",
-       0,
+       1,
        {"NETCONF=OVR:1:2:P", " Invalid Entry !!...... "},
        Outcome::kKept},
       {"a five-digit configured forum number",
        boardWith({"CONF=HOB:Big Number:12345:P"}),
-       0,
+       1,
        {"CONF=HOB:Big Number:12345:P", " Invalid Entry !!...... "},
        Outcome::kKept},
       {"a negative bound of many digits",
        boardWith({"NETCONF=HOB:-" + std::string(400, '9') + ":1:P"}),
-       0,
+       1,
        {" Invalid Entry !!...... "},
        Outcome::kKept},
       {"a stale TEMPHOLD that is a directory",
@@ -568,7 +569,7 @@ TEST(HostileInputs, ConsoleThatCannotBeWritten) {
       {"pipe without reader, completed run", Stdout::kPipeWithoutReader, configLines(plainLines()),
        0},
       {"closed, completed run", Stdout::kClosed, configLines(plainLines()), 0},
-      {"full device, configuration error", Stdout::kFullDevice, boardWith({"SORT=a"}), 0},
+      {"full device, configuration error", Stdout::kFullDevice, boardWith({"SORT=a"}), 1},
       {"pipe without reader, fatal error", Stdout::kPipeWithoutReader,
        boardReplacing("INPUT=", "INPUT=GONE/CONF.DAT"), 255},
       {"closed, fatal error", Stdout::kClosed, boardReplacing("INPUT=", "INPUT=GONE/CONF.DAT"),
@@ -588,6 +589,22 @@ TEST(HostileInputs, ConsoleThatCannotBeWritten) {
     if (completed) {
       EXPECT_EQ(entriesOf("."), (std::set<std::string>{"BOARD.CFG", "BOARD.LST", "CONF.DAT"}));
     }
+  }
+}
+
+// What was asked for on standard output and could not be written there is a
+// failure, said on standard error, as GNU tools say it.
+TEST(HostileInputs, AnswerThatCannotBeWritten) {
+  ScratchDir dir;
+  writeFile("BOARD.CFG", configLines(plainLines()));
+  writeFile("CONF.DAT", conferenceFile(someForums()));
+  for (const char* option : {"--version", "--help", "--check BOARD.CFG"}) {
+    SCOPED_TRACE(option);
+    CommandOutput result = runCommand(
+        {"sh", "-c", "exec \"$0\" " + std::string(option) + " >/dev/full", programPath()},
+        dir.path);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "orvanel: write error: No space left on device\n");
   }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/leading_lines.h"
+#include "platform/files.h"
 #include "program_version.h"
 #include "state/progress.h"
 #include "tests/support/test_support.h"
@@ -49,7 +50,7 @@ TEST(RunSequence, StartScreenAndFirstProgressLine) {
   ScratchDir dir;
   writeFile("BOARD.CFG", configLines(kLeading));
   CapturedRun run = runCaptured("BOARD.CFG");
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.output, startScreen() + kValidating + "COMPLETE\n'SORT=' Entry Missing!\n");
   const Screen& screen = consoleScreen(*run.console);
   // The centred lines are coloured blanks and all: 34 + 9 + 34 and
@@ -121,7 +122,7 @@ TEST(RunSequence, LeadingLines) {
     writeFile("BOARD.CFG", c.bytes);
     writeFile("THOLD", "stale");
     CapturedRun run = runCaptured("BOARD.CFG");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     // On the cleared screen: the line, an empty row, the messages in 15 on 4.
     EXPECT_EQ(run.output,
               c.offending + "\n\nInvalid Entry in Configuration File\nCorrect and Re-Run....\n");
@@ -155,7 +156,7 @@ TEST(RunSequence, MissingArgument) {
        {std::vector<std::string>{}, {""}, {" "}, {"  ", " "}}) {
     SCOPED_TRACE(arguments.size());
     ProgramResult result = runProgram(arguments, dir.path);
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 2);
     // Bell, message, bell; no escape: the screen is neither cleared nor coloured.
     EXPECT_EQ(result.output, "\aCONFIGURATION FILE REQUIRED!!!\n\a");
     EXPECT_EQ(readFile("TEMP"), "stale");
@@ -198,7 +199,7 @@ TEST(RunSequence, NameInAnyLetterCase) {
        {"Boards/my.cfg", "boards/MY.CFG", "  BOARDS\\My.Cfg", "./boards/my.cfg"}) {
     SCOPED_TRACE(name);
     CapturedRun run = runCaptured(name);
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(rowText(consoleScreen(*run.console), 17), "'SORT=' Entry Missing!");
   }
 }
@@ -214,7 +215,7 @@ TEST(RunSequence, WorkFilesAreRemovedBeforeValidationAndAtTheEnd) {
     writeFile("TEMPX/inside", "kept");
     writeFile("BOARD.CFG", configLines(joined(kLeading, {"CONF=HOB:Chess Club:7:P", "BAD"})));
     CapturedRun run = runCaptured("BOARD.CFG");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(rowText(consoleScreen(*run.console), 16), kValidating + "BAD");
     // Only what the validation wrote is left: a new TEMPHOLD with the
     // configured forum read before the rejected line.
@@ -247,15 +248,222 @@ TEST(RunSequence, HelpAndVersion) {
     ProgramResult result = runProgram({std::string(flag)}, dir.path);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output.rfind("Usage: orvanel CONFIGURATION-FILE\n", 0), 0U) << result.output;
+    for (const char* option : {"\n  --check FILE ", "\n  -h, --help ", "\n      --version "}) {
+      EXPECT_NE(result.output.find(option), std::string::npos) << option;
+    }
+    EXPECT_NE(result.output.find("\nFull documentation: man orvanel\nReport bugs to: "),
+              std::string::npos);
   }
   ProgramResult version = runProgram({"--version"}, dir.path);
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.output, std::string("orvanel ").append(kProgramVersion).append("\n"));
+  EXPECT_EQ(
+      version.output.rfind(std::string("orvanel ")
+                               .append(kProgramVersion)
+                               .append("\nCopyright (C) 2026 the orvanel developers\n"
+                                       "License MIT: <https://opensource.org/licenses/MIT>\n"),
+                           0),
+      0U)
+      << version.output;
 
   // Only as the whole command line; otherwise they name a file.
+  writeFile("--VERSION X", configLines(kLeading));
   ProgramResult named = runProgram({"--version", "x"}, dir.path);
-  EXPECT_EQ(named.exitCode, 255);
-  EXPECT_NE(named.output.find("File not found"), std::string::npos);
+  EXPECT_EQ(named.exitCode, 1);
+  EXPECT_NE(named.output.find("'SORT=' Entry Missing!"), std::string::npos);
+}
+
+// The system's own words for what opening path in mode meets.
+std::string systemWords(const std::string& path, platform::OpenMode mode) {
+  platform::File file;
+  platform::SystemError error = platform::openFile(path, mode, file);
+  platform::closeFile(file);
+  return error ? platform::systemMessage(error) : "opened";
+}
+
+// Every way out of a run, each a whole run of the program: its exit code, the
+// screen as the board has always shown it, the one line on standard error
+// that names the file (and the line) and yesterday's listing in place.
+TEST(RunSequence, WaysOut) {
+  const std::string yesterday = "yesterday's listing\r\n";
+  // A comment line first: lines are counted as the file holds them.
+  const std::vector<std::string> board = {
+      ";the board's own note", "Test Board",        "Second line", "Third line",
+      "INPUT=CONFS.DAT",       "OUTPUT=FORUMS.BBS", "SORT=A",      "NUMCOL=LEFT",
+      "NDESC=HOB:Hobby Net",   "NETCONF=HOB:1:40:P"};
+  std::vector<std::string> withoutOutput = board;
+  withoutOutput.erase(withoutOutput.begin() + 5);
+  std::vector<std::string> otherInput = board;
+  otherInput[4] = "INPUT=noconfs.dat";
+  const std::string invalidEntry = "Invalid Entry in Configuration File\nCorrect and Re-Run....\n";
+  const std::string notFound = systemWords("nothere.cfg", platform::OpenMode::kRead);
+  const std::string usage =
+      "Usage: orvanel CONFIGURATION-FILE\n"
+      "  or:  orvanel --check CONFIGURATION-FILE\n"
+      "  or:  orvanel --help | --version\n";
+  struct Row {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string configuration;
+    int exitCode;
+    std::string screen;  // the whole transcript, or its end after the start-up screen
+    bool afterStartScreen;
+    std::string errors;
+    std::string directory = {};  // made first
+    bool lockHeld = false;
+  };
+  const Row rows[] = {
+      {"a completed run",
+       {"board.cfg"},
+       configLines(board),
+       0,
+       "\n                   Forum Listing Generated ---- Thank You\n",
+       true,
+       ""},
+      {"a bad key",
+       {"board.cfg"},
+       configLines(joined(board, {"FROB=1"})),
+       1,
+       kValidating + "FROB=1\n\n" + invalidEntry,
+       true,
+       "orvanel: board.cfg:11: Invalid Entry in Configuration File\n"},
+      {"a bad value",
+       {"board.cfg"},
+       configLines(joined(board, {"NUMCOL=MIDDLE"})),
+       1,
+       kValidating + "NUMCOL=MIDDLE\n Valid Entries = LEFT or RIGHT\n",
+       true,
+       "orvanel: board.cfg:11: Valid Entries = LEFT or RIGHT\n"},
+      {"a missing OUTPUT=",
+       {"board.cfg"},
+       configLines(withoutOutput),
+       1,
+       kValidating + "COMPLETE\n'OUTPUT=' Entry Missing!\n",
+       true,
+       "orvanel: board.cfg: 'OUTPUT=' Entry Missing!\n"},
+      {"too few leading lines",
+       {"board.cfg"},
+       configLines({"Test Board", ";note", "Second line"}),
+       1,
+       "Second line\n\n" + invalidEntry,
+       false,
+       "orvanel: board.cfg:3: Invalid Entry in Configuration File\n"},
+      {"a missing argument",
+       {},
+       configLines(board),
+       2,
+       "\aCONFIGURATION FILE REQUIRED!!!\n\a",
+       false,
+       "orvanel: no configuration file named (see orvanel --help)\n"},
+      {"an unknown option",
+       {"--frobnicate"},
+       configLines(board),
+       2,
+       "",
+       false,
+       "orvanel: unknown option '--frobnicate'\n" + usage},
+      {"a missing configuration file",
+       {"nothere.cfg"},
+       configLines(board),
+       255,
+       "\nFile not found in module MIRVALEK at address 0000:0010\n",
+       false,
+       "orvanel: nothere.cfg: " + notFound + " (File not found at 0000:0010)\n"},
+      {"a missing conference file",
+       {"board.cfg"},
+       configLines(otherInput),
+       255,
+       kValidating + "COMPLETE\nExtracting Forum Names        :\n"
+                     "File not found in module MIRVALEK at address 0002:0020\n",
+       true,
+       "orvanel: noconfs.dat: " + notFound + " (File not found at 0002:0020)\n"},
+      {"a directory where a work file goes",
+       {"board.cfg"},
+       configLines(board),
+       255,
+       "Validating Configuration File :\nPath/File access error in module MIRVALEK at address "
+       "0001:0010\n",
+       true,
+       "",
+       "TEMPHOLD"},
+      {"a second run beside a held one",
+       {"board.cfg"},
+       configLines(board),
+       255,
+       "\nPath/File access error in module MIRVALEK at address 0000:0021\n",
+       false,
+       "orvanel: .: held by another run in this directory (Path/File access error at "
+       "0000:0021)\n",
+       "",
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ScratchDir dir;
+    writeFile("BOARD.CFG", row.configuration);
+    writeFile("CONFS.DAT", conferenceFile({"Alpha", "Beta"}));
+    writeFile("FORUMS.BBS", yesterday);
+    std::string errors = row.errors;
+    if (!row.directory.empty()) {
+      std::filesystem::create_directory(row.directory);
+      errors = "orvanel: " + row.directory + ": " +
+               systemWords(row.directory, platform::OpenMode::kCreateNew) +
+               " (Path/File access error at 0001:0010)\n";
+    }
+    platform::File lock;
+    if (row.lockHeld) {
+      ASSERT_FALSE(platform::lockDirectory(dir.path, lock));
+    }
+    ProgramResult result = runProgram(row.arguments, dir.path);
+    platform::closeFile(lock);
+    EXPECT_EQ(result.exitCode, row.exitCode);
+    EXPECT_EQ(result.errors, errors);
+    if (row.afterStartScreen) {
+      ASSERT_EQ(result.output.rfind(startScreen(), 0), 0U) << result.output;
+      ASSERT_GE(result.output.size(), row.screen.size());
+      EXPECT_EQ(result.output.substr(result.output.size() - row.screen.size()), row.screen);
+    } else if (row.lockHeld) {
+      // The start-up screen, without the rule: the lock comes before it.
+      EXPECT_EQ(result.output.substr(result.output.size() - row.screen.size()), row.screen);
+    } else {
+      EXPECT_EQ(result.output, row.screen);
+    }
+    EXPECT_EQ(readFile("FORUMS.BBS") == yesterday, row.exitCode != 0);
+  }
+}
+
+// A command line that begins with "-" is an option, a file that exists, or a
+// usage error that touches nothing.
+TEST(RunSequence, OptionsAndUsageErrors) {
+  ScratchDir dir;
+  writeFile("TEMP", "stale");
+  writeFile("-ODD.CFG", configLines(kLeading));
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string errorsStart;
+  };
+  const Case cases[] = {
+      {{"--frobnicate", "board.cfg"}, 2, "orvanel: unknown option '--frobnicate'\nUsage: orvanel "},
+      {{"-x"}, 2, "orvanel: unknown option '-x'\nUsage: orvanel "},
+      {{"--check"}, 2, "orvanel: option '--check' needs a configuration file\nUsage: orvanel "},
+      {{"--help", "me"}, 2, "orvanel: option '--help' takes nothing after it\nUsage: orvanel "},
+      // A file of that name is what it names, with or without "--".
+      {{"-odd.cfg"}, 1, "orvanel: -odd.cfg: 'SORT=' Entry Missing!\n"},
+      {{"--", "-odd.cfg"}, 1, "orvanel: -odd.cfg: 'SORT=' Entry Missing!\n"},
+      {{"--", "-gone.cfg"}, 255, "orvanel: -gone.cfg: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    ProgramResult result = runProgram(c.arguments, dir.path);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.errors.rfind(c.errorsStart, 0), 0U) << result.errors;
+    if (c.exitCode == 2) {
+      EXPECT_EQ(result.output, "");
+    }
+    // A usage error ends before the start-up screen's clean-up.
+    EXPECT_EQ(readFile("TEMP") == "stale", c.exitCode != 1);
+    writeFile("TEMP", "stale");
+  }
 }
 
 TEST(RunSequence, BadInputIsReportedNotCrashedOn) {
@@ -287,7 +495,7 @@ TEST(RunSequence, BadInputIsReportedNotCrashedOn) {
     SCOPED_TRACE(c.name);
     writeFile("BOARD.CFG", c.bytes);
     ProgramResult result = runProgram({"BOARD.CFG"}, dir.path);
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1);
     ASSERT_GE(result.output.size(), c.ending.size());
     EXPECT_EQ(result.output.substr(result.output.size() - c.ending.size()), c.ending);
   }

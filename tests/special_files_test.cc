@@ -39,7 +39,7 @@ std::string forums() {
 
 // The program run through the shell in directory: command with "ORVANEL"
 // standing for the program, stdin from /dev/null unless the command says
-// otherwise, stdout and stderr to a file that is read back.
+// otherwise, stdout and stderr each to a file that is read back.
 ProgramResult runShell(const std::string& command, const std::string& directory) {
   std::string line;
   std::size_t from = 0;
@@ -50,13 +50,16 @@ ProgramResult runShell(const std::string& command, const std::string& directory)
   }
   line += command.substr(from);
   const std::string out = directory + "/../" + "out-" + std::to_string(::getpid());
-  const std::string full =
-      "cd '" + directory + "' && timeout 20 sh -c '" + line + "' </dev/null >'" + out + "' 2>&1";
+  const std::string err = out + ".err";
+  const std::string full = "cd '" + directory + "' && timeout 20 sh -c '" + line +
+                           "' </dev/null >'" + out + "' 2>'" + err + "'";
   int status = std::system(full.c_str());
   ProgramResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000;
   result.output = readFile(out);
+  result.errors = readFile(err);
   ::unlink(out.c_str());
+  ::unlink(err.c_str());
   return result;
 }
 

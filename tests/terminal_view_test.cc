@@ -159,6 +159,17 @@ std::vector<std::string> rowsOf(const Grid& grid) {
   return rows;
 }
 
+// The pane's rows once the last of them is last, or as they stand after
+// about five seconds.
+std::vector<std::string> rowsEndingWith(const Tmux& tmux, const std::string& last) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < 500 && (rows.empty() || rows.back() != last); ++i) {
+    ::usleep(10000);
+    rows = rowsOf(parseCapture(tmux.capture(true)));
+  }
+  return rows;
+}
+
 // The transcript's lines as the terminal draws their bytes.
 std::vector<std::string> transcriptRows(const std::string& transcript) {
   std::vector<std::string> rows;
@@ -217,13 +228,14 @@ TEST(TerminalView, ShowsTheTranscriptInColour) {
     lines.insert(lines.end(), c.entries.begin(), c.entries.end());
     writeFile("BOARD.CFG", configLines(lines));
     ProgramResult plain = runProgram({"board.cfg"}, dir.path);
-    ASSERT_EQ(plain.exitCode, 0);
+    ASSERT_EQ(plain.exitCode, 1);
     std::vector<std::string> expected = transcriptRows(plain.output);
 
     Tmux tmux(dir.path);
     // The shell prints a mark where the program leaves the cursor.
-    tmux.start(shellQuoted(programPath()) + " board.cfg; echo $? > rc; printf PROMPT");
-    ASSERT_EQ(awaitFile(dir.path + "/rc"), "0\n");
+    tmux.start(shellQuoted(programPath()) + " board.cfg 2>err; echo $? > rc; printf PROMPT");
+    ASSERT_EQ(awaitFile(dir.path + "/rc"), "1\n");
+    EXPECT_EQ(readFile(dir.path + "/err"), plain.errors);
     std::string mark;
     for (int i = 0; i < 500 && mark.find("PROMPT") == std::string::npos; ++i) {
       ::usleep(10000);
@@ -267,13 +279,9 @@ TEST(TerminalView, TwentyFourRows) {
     expected.push_back("PROMPT");
 
     Tmux tmux(dir.path);
-    tmux.start(shellQuoted(programPath()) + " board.cfg; echo $? > rc; printf PROMPT", 24);
-    ASSERT_EQ(awaitFile(dir.path + "/rc"), "0\n");
-    std::vector<std::string> shown;
-    for (int i = 0; i < 500 && (shown.empty() || shown.back() != "PROMPT"); ++i) {
-      ::usleep(10000);
-      shown = rowsOf(parseCapture(tmux.capture(true)));
-    }
+    tmux.start(shellQuoted(programPath()) + " board.cfg 2>err; echo $? > rc; printf PROMPT", 24);
+    ASSERT_EQ(awaitFile(dir.path + "/rc"), "1\n");
+    std::vector<std::string> shown = rowsEndingWith(tmux, "PROMPT");
     EXPECT_EQ(shown, expected);
   }
 }
@@ -323,20 +331,53 @@ TEST(TerminalView, FatalReportWaitsForAKeyWithTheReportShown) {
     ScratchDir dir;
     Tmux tmux(dir.path);
     tmux.start(c.environment + shellQuoted(programPath()) +
-               " missing.cfg; echo $? > rc; printf PROMPT");
+               " missing.cfg 2>err; echo $? > rc; printf PROMPT");
     ASSERT_FALSE(awaitKeyRead(tmux).empty());
     std::vector<std::string> before = rowsOf(parseCapture(tmux.capture(true)));
     EXPECT_EQ(before, std::vector<std::string>(c.rows.begin(), c.rows.begin() + 4));
     commandOutput(tmux.tmux("send-keys -t run x"));
     EXPECT_EQ(awaitFile(dir.path + "/rc"), "255\n");
-    std::vector<std::string> after;
-    for (int i = 0; i < 500 && (after.empty() || after.back() != "PROMPT"); ++i) {
-      ::usleep(10000);
-      after = rowsOf(parseCapture(tmux.capture(true)));
-    }
+    std::vector<std::string> after = rowsEndingWith(tmux, "PROMPT");
     // The key was not echoed.
     EXPECT_EQ(after, c.rows);
   }
+}
+
+// The line on standard error comes once the live view is finished: below the
+// screen's last row, in the terminal's own colours, and the prompt below it.
+TEST(TerminalView, ErrorLineFollowsTheFinishedScreen) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  {
+    ScratchDir dir;
+    std::vector<std::string> lines = kLeading;
+    lines.push_back("SORT=B");
+    writeFile("BOARD.CFG", configLines(lines));
+    ProgramResult plain = runProgram({"board.cfg"}, dir.path);
+    ASSERT_EQ(plain.errors, "orvanel: board.cfg:4: Invalid Entry in Configuration File\n");
+    std::vector<std::string> expected = transcriptRows(plain.output);
+    expected.push_back("orvanel: board.cfg:4: Invalid Entry in Configuration File");
+    expected.push_back("PROMPT");
+    Tmux tmux(dir.path);
+    tmux.start(shellQuoted(programPath()) + " board.cfg; echo $? > rc; printf PROMPT");
+    EXPECT_EQ(awaitFile(dir.path + "/rc"), "1\n");
+    std::vector<std::string> shown = rowsEndingWith(tmux, "PROMPT");
+    EXPECT_EQ(shown, expected);
+  }
+  ScratchDir dir;
+  Tmux tmux(dir.path);
+  tmux.start(shellQuoted(programPath()) + " missing.cfg; echo $? > rc; printf PROMPT");
+  ASSERT_FALSE(awaitKeyRead(tmux).empty());
+  // Not while the report waits for its key.
+  EXPECT_EQ(tmux.capture(false).find("orvanel:"), std::string::npos);
+  commandOutput(tmux.tmux("send-keys -t run x"));
+  EXPECT_EQ(awaitFile(dir.path + "/rc"), "255\n");
+  std::vector<std::string> after = rowsEndingWith(tmux, "PROMPT");
+  EXPECT_EQ(after,
+            (std::vector<std::string>{
+                "", "File not found in module MIRVALEK at address 0000:0010", "",
+                "Hit any key to return to system",
+                "orvanel: missing.cfg: No such file or directory (File not found at 0000:0010)",
+                "PROMPT"}));
 }
 
 TEST(TerminalView, AKeyOfSeveralBytesIsOneKey) {
@@ -364,11 +405,7 @@ TEST(TerminalView, InterruptDuringTheKeyWaitRestoresTheInputMode) {
   EXPECT_EQ(awaitFile(dir.path + "/rc"), "130\n");
   // Echo is on again: keys typed now show after the shell's mark.
   commandOutput(tmux.tmux("send-keys -t run typed"));
-  std::vector<std::string> rows;
-  for (int i = 0; i < 500 && (rows.empty() || rows.back() != "PROMPTtyped"); ++i) {
-    ::usleep(10000);
-    rows = rowsOf(parseCapture(tmux.capture(true)));
-  }
+  std::vector<std::string> rows = rowsEndingWith(tmux, "PROMPTtyped");
   EXPECT_EQ(rows,
             (std::vector<std::string>{"", "File not found in module MIRVALEK at address 0000:0010",
                                       "", "Hit any key to return to system", "PROMPTtyped"}));

@@ -1,6 +1,8 @@
 #include "base/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "platform/cp437_high_half.h"
 
@@ -77,6 +79,66 @@ std::string_view cp437Utf8(std::uint8_t byte) {
 
 void appendCp437(std::string& out, std::string_view bytes) {
   for (char c : bytes) out.append(cp437Utf8(static_cast<std::uint8_t>(c)));
+}
+
+namespace {
+
+// The code point of the UTF-8 sequence at text[at], moving at past it; false
+// for a sequence that is cut short, overlong, a surrogate or past U+10FFFF.
+bool decodeUtf8(std::string_view text, std::size_t& at, char32_t& point) {
+  auto byte = [&text](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+  std::uint8_t lead = byte(at);
+  std::size_t length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 0;
+  if (length == 0 || at + length > text.size()) return false;
+  constexpr std::uint8_t kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  point = lead & kLeadBits[length];
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return false;
+    point = (point << 6) | (byte(at + i) & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+    return false;
+  }
+  at += length;
+  return true;
+}
+
+}  // namespace
+
+bool cp437FromUtf8(std::string_view text, std::string& out, std::string& why) {
+  out.clear();
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t point = 0;
+    if (!decodeUtf8(text, at, point)) {
+      char name[48];
+      std::snprintf(name, sizeof name, "a byte 0x%02X that is not UTF-8",
+                    static_cast<unsigned>(static_cast<std::uint8_t>(text[at])));
+      why = name;
+      return false;
+    }
+    if (point < 0x80) {
+      out.push_back(static_cast<char>(point));
+      continue;
+    }
+    // Few characters of a configuration are not ASCII: a look through the
+    // table serves. Only bytes 128 to 255: the glyphs of the control bytes
+    // would put line ends and bells into the work files and the listing.
+    const char32_t* found = std::find(kGlyphs.begin() + 128, kGlyphs.end(), point);
+    if (found == kGlyphs.end()) {
+      char name[48];
+      std::snprintf(name, sizeof name, "U+%04X has no code page 437 form",
+                    static_cast<unsigned>(point));
+      why = name;
+      return false;
+    }
+    out.push_back(static_cast<char>(found - kGlyphs.begin()));
+  }
+  return true;
 }
 
 }  // namespace orvanel

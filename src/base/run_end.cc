@@ -20,19 +20,38 @@ bool parentExists(const std::string& path) {
 }  // namespace
 
 void endRun(int exitCode) {
-  throw RunEnd{exitCode, false, {}, {}};
+  RunEnd end;
+  end.exitCode = exitCode;
+  throw end;
 }
 
-void failFatal(std::string_view failureText, Address address) {
-  throw RunEnd{255, true, std::string(failureText), address};
+void endRunForConfiguration(std::string_view message, std::size_t line) {
+  RunEnd end;
+  end.exitCode = kConfigurationErrorExit;
+  end.configuration = true;
+  end.message = message;
+  end.line = line;
+  throw end;
+}
+
+void failFatal(std::string_view failureText, Address address, const std::string& path,
+               std::string_view cause) {
+  RunEnd end;
+  end.exitCode = 255;
+  end.fatal = true;
+  end.failureText = failureText;
+  end.address = address;
+  end.path = path;
+  end.cause = cause;
+  throw end;
 }
 
 void failSystem(platform::SystemError error, const std::string& path, Address address) {
-  failFatal(failureTextFor(error.kind, path), address);
+  failFatal(failureTextFor(error.kind, path), address, path, causeOf(error));
 }
 
 void failSystem(platform::ErrorKind kind, const std::string& path, Address address) {
-  failFatal(failureTextFor(kind, path), address);
+  failFatal(failureTextFor(kind, path), address, path, causeOf(platform::SystemError{kind, 0}));
 }
 
 std::string failureTextFor(platform::ErrorKind kind, const std::string& path) {
@@ -53,6 +72,26 @@ std::string failureTextFor(platform::ErrorKind kind, const std::string& path) {
       return "Out of memory";
     default:
       return "Device I/O error";
+  }
+}
+
+std::string causeOf(platform::SystemError error) {
+  using platform::ErrorKind;
+  if (error.code != 0) return platform::systemMessage(error);
+  switch (error.kind) {
+    case ErrorKind::kNotFound:
+    case ErrorKind::kPathNotFound:
+      return "no such file or folder";
+    case ErrorKind::kAccess:
+      return "not a file that can be used here";
+    case ErrorKind::kBadName:
+      return "not a name the system takes";
+    case ErrorKind::kDiskFull:
+      return "no room left";
+    case ErrorKind::kOutOfMemory:
+      return "out of memory";
+    default:
+      return "input/output error";
   }
 }
 

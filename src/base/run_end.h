@@ -49,13 +49,33 @@ struct RunEnd {
   bool fatal = false;
   std::string failureText;  // fatal only: "File not found", ...
   Address address;          // fatal only
+  // Fatal only, for the line on standard error: the file the failing
+  // operation was on as the run named it ("" when none), and the system's
+  // words for what went wrong.
+  std::string path;
+  std::string cause;
+  // A configuration error: its message as the screen shows it (the first one
+  // of the report) and the physical line of the configuration file it names
+  // (0 when it names none).
+  bool configuration = false;
+  std::string message;
+  std::size_t line = 0;
 };
+
+// The exit codes of the ways out that are not fatal errors.
+constexpr int kConfigurationErrorExit = 1;
+constexpr int kUsageExit = 2;
 
 // Ends the run with the exit code; whatever the caller had to show is shown.
 [[noreturn]] void endRun(int exitCode);
 
-// Ends the run with the fatal error report for the text.
-[[noreturn]] void failFatal(std::string_view failureText, Address address);
+// Ends the run for a configuration error shown on the screen: exit code 1.
+[[noreturn]] void endRunForConfiguration(std::string_view message, std::size_t line);
+
+// Ends the run with the fatal error report for the text; path and cause are
+// those of the line on standard error.
+[[noreturn]] void failFatal(std::string_view failureText, Address address,
+                            const std::string& path = {}, std::string_view cause = {});
 
 // Ends the run with the fatal error report for a failed system call on path.
 [[noreturn]] void failSystem(platform::SystemError error, const std::string& path, Address address);
@@ -64,6 +84,10 @@ struct RunEnd {
 // The standard text for a failed system call on path.
 std::string failureTextFor(platform::ErrorKind kind, const std::string& path);
 
+// What went wrong, in the system's words when it gave a code, else in words
+// of the kind ("No such file or directory" for a missing file).
+std::string causeOf(platform::SystemError error);
+
 // For a call that an interrupt cut short (kInterrupted): true when it is to
 // be made again; when an interrupt is waiting the run ends instead, so a call
 // that blocks (a pipe named as a file) does not hold the run past it.
@@ -71,5 +95,10 @@ bool retryAfterSignal();
 
 constexpr std::string_view kPastEndText = "Input past end of file";
 constexpr std::string_view kAccessText = "Path/File access error";
+
+// Causes of failures that the run finds itself, in the system's manner.
+constexpr std::string_view kEmptyNameCause = "empty file name";
+constexpr std::string_view kDirectoryCause = "Is a directory";
+constexpr std::string_view kPastEndCause = "fewer lines than expected";
 
 }  // namespace orvanel

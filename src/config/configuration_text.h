@@ -14,13 +14,23 @@ struct ConfigurationText {
   // lines[i] is physical line i + 1 of the file, comment lines included; a
   // Ctrl-Z ends the text.
   std::vector<std::string> lines;
+  // A file that begins with a UTF-8 byte-order mark (as Windows editors save
+  // it) is read as UTF-8, its lines turned into code page 437. These are the
+  // lines that cannot be, in order: each line's text ends where its first
+  // such character stands.
+  struct Unconverted {
+    std::size_t line = 0;  // physical, from 1
+    std::string why;       // "U+20AC has no code page 437 form"
+  };
+  std::vector<Unconverted> unconverted;
 };
 
 // Reads the configuration file named on the command line, whole, or ends the
 // run with the fatal error report (run control, 0000:0010 on).
 ConfigurationText readConfiguration(const std::string& name);
 
-// The text of bytes as a configuration file holding them would be read.
+// The text of bytes as a configuration file holding them would be read:
+// without a byte-order mark the bytes stand as they are.
 ConfigurationText configurationTextOf(std::string bytes);
 
 }  // namespace orvanel

@@ -5,6 +5,13 @@
 namespace orvanel {
 
 void readLeadingLines(Run& run, const ConfigurationText& text) {
+  // A line that UTF-8 could not be read from stops the run before any line
+  // is taken: its text is not what the operator wrote.
+  if (!text.unconverted.empty()) {
+    const ConfigurationText::Unconverted& first = text.unconverted.front();
+    run.configurationLine = first.line;
+    reportInvalidEntry(run, text.lines[first.line - 1], first.why);
+  }
   std::string leading[3];
   std::string lastRead;
   int found = 0;
@@ -14,7 +21,11 @@ void readLeadingLines(Run& run, const ConfigurationText& text) {
     leading[found++] = line;
     if (found == 3) break;
   }
-  if (found < 3) reportInvalidEntry(run, lastRead);
+  if (found < 3) {
+    // The line shown is the last one read, the file's last line.
+    run.configurationLine = text.lines.size();
+    reportInvalidEntry(run, lastRead);
+  }
   run.settings.boardName = leading[0];
   run.settings.leadingLine2 = leading[1];
   run.settings.leadingLine3 = leading[2];

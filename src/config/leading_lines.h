@@ -15,7 +15,7 @@ inline bool isCommentLine(const std::string& line) {
 
 // Takes the three leading lines (passing over lines that begin with ";") into
 // the settings, or ends the run with the invalid-entry display when the text
-// holds fewer.
+// holds fewer, or holds a line that could not be turned into code page 437.
 void readLeadingLines(Run& run, const ConfigurationText& text);
 
 // The index in text.lines of the first line after the leading lines, found

@@ -43,7 +43,7 @@ bool handOver(Validation& v, Handler handler, const std::string& line) {
     handler(v.run, line);
     return true;
   } catch (const RunEnd& end) {
-    EXPECT_EQ(end.exitCode, 0) << line;
+    EXPECT_EQ(end.exitCode, 1) << line;
     EXPECT_FALSE(end.fatal) << line;
     return false;
   }

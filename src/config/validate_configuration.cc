@@ -69,7 +69,9 @@ void rejectWith(Run& run, const std::string& line, std::string_view message) {
   reportConfigError(run, line, {message}, EmptyLine::kNone);
 }
 
-void handleEntry(Run& run, const std::string& line) {
+}  // namespace
+
+void validateEntry(Run& run, const std::string& line) {
   const KeyEntry* entry = findKey(line);
   if (entry == nullptr) reportInvalidEntry(run, line);
   std::string value = line.substr(entry->text.size());
@@ -119,15 +121,14 @@ void handleEntry(Run& run, const std::string& line) {
   }
 }
 
-void checkRequiredKeys(Run& run) {
-  const Settings& settings = run.settings;
-  if (!settings.sortOrder) reportMissingEntry(run, "'SORT=' Entry Missing!");
-  if (!settings.numberColumn) reportMissingEntry(run, "'NUMCOL=' Entry Missing!");
-  if (!settings.inputFile) reportMissingEntry(run, "'INPUT=' Entry Missing!");
-  if (!settings.outputFile) reportMissingEntry(run, "'OUTPUT=' Entry Missing!");
+std::vector<std::string_view> missingEntries(const Settings& settings) {
+  std::vector<std::string_view> missing;
+  if (!settings.sortOrder) missing.push_back("'SORT=' Entry Missing!");
+  if (!settings.numberColumn) missing.push_back("'NUMCOL=' Entry Missing!");
+  if (!settings.inputFile) missing.push_back("'INPUT=' Entry Missing!");
+  if (!settings.outputFile) missing.push_back("'OUTPUT=' Entry Missing!");
+  return missing;
 }
-
-}  // namespace
 
 bool isValidColourCode(std::string_view value) {
   return value.size() == 4 && value[0] == '@' && value[1] == 'X' &&
@@ -143,10 +144,13 @@ void validateConfiguration(Run& run, const ConfigurationText& text) {
   // Comment lines among the leading lines are passed over as the leading-line
   // reading passes over them, so both agree on where the entries begin.
   for (std::size_t i = firstEntryLine(text); i < text.lines.size(); ++i) {
-    handleEntry(run, text.lines[i]);
+    run.configurationLine = i + 1;
+    validateEntry(run, text.lines[i]);
   }
+  run.configurationLine = 0;
   endProgress(run.console, progress);
-  checkRequiredKeys(run);
+  std::vector<std::string_view> missing = missingEntries(run.settings);
+  if (!missing.empty()) reportMissingEntry(run, missing.front());
 }
 
 }  // namespace orvanel

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/configuration_text.h"
 #include "state/run_state.h"
@@ -13,6 +14,14 @@ namespace orvanel {
 // settings and tables, and checks the required keys. Ends the run at the
 // first rejected line or missing key.
 void validateConfiguration(Run& run, const ConfigurationText& text);
+
+// One entry line as the validation pass takes it: into the settings and
+// tables, or the end of the run with its rejection display.
+void validateEntry(Run& run, const std::string& line);
+
+// The messages of the required keys that settings lack, in the order they
+// are checked.
+std::vector<std::string_view> missingEntries(const Settings& settings);
 
 // The colour rule: four characters, "@X", and a fourth character whose code is
 // not above that of "F". The third character is not examined.

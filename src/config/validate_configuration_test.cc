@@ -151,7 +151,7 @@ TEST(ValidateConfiguration, RejectionLayouts) {
         joined(joined(kLeading, {"SORT=N", "BLINE=first"}), {c.line, "NUMCOL=BAD", "BLINE=after"}));
     ASSERT_TRUE(v.ended);
     EXPECT_FALSE(v.end.fatal);
-    EXPECT_EQ(v.end.exitCode, 0);
+    EXPECT_EQ(v.end.exitCode, 1);
     expectRows(v, c.rows, c.errorRows);
     EXPECT_EQ(v.settings().bottomLine, "first");
     // TEMPHOLD was created at the start and is closed again.
@@ -286,7 +286,7 @@ TEST(ValidateConfiguration, RequiredKeysInOrder) {
     Validation v(joined(kLeading, c.lines));
     ASSERT_TRUE(v.ended);
     EXPECT_FALSE(v.end.fatal);
-    EXPECT_EQ(v.end.exitCode, 0);
+    EXPECT_EQ(v.end.exitCode, 1);
     // The message alone, on the row after "COMPLETE"; no line is shown.
     expectRows(v, {kLabel + "COMPLETE", c.message}, {17});
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "files/drive_letters.h"
 #include "files/file_identity.h"
 #include "platform/files.h"
 
@@ -80,13 +81,20 @@ std::string resolve(const std::string& name, SystemError& error, std::string& fa
 std::string resolveFileName(const std::string& name) {
   SystemError error;
   std::string failedDirectory;
-  return resolve(name, error, failedDirectory);
+  std::string unmapped;
+  return resolve(mapDriveLetter(name, unmapped), error, failedDirectory);
 }
 
 std::string resolveFileName(const std::string& name, Address address) {
   SystemError error;
   std::string failedDirectory;
-  std::string resolved = resolve(name, error, failedDirectory);
+  std::string unmapped;
+  std::string onDisk = mapDriveLetter(name, unmapped);
+  if (!unmapped.empty()) {
+    failFatal("Path not found", address + fileop::kOpen, name,
+              "no folder for drive " + name.substr(0, 2) + " (set " + unmapped + ")");
+  }
+  std::string resolved = resolve(onDisk, error, failedDirectory);
   if (error) failSystem(error, failedDirectory, address + fileop::kOpen);
   return resolved;
 }
@@ -121,7 +129,7 @@ std::string followLinks(const std::string& path, Address address) {
       return current;
     }
     // A loop of links.
-    if (hops == kMaxLinkHops) failSystem(ErrorKind::kIo, path, address);
+    if (hops == kMaxLinkHops) failFatal("Device I/O error", address, path, "too many links");
     std::string target;
     if (SystemError error = platform::readLink(current, target)) failSystem(error, path, address);
     if (target.empty() || target.front() != '/') target.insert(0, directoryOf(current));

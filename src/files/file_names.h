@@ -11,7 +11,9 @@
 
 namespace orvanel {
 
-// The file a name stands for. "/" and "\" both separate directories. Each
+// The file a name stands for. A drive letter is first moved to the folder
+// its variable names (files/drive_letters.h). "/" and "\" both separate
+// directories. Each
 // component is matched without regard to ASCII letter case: an exact match
 // wins, else the first directory entry in byte order that matches; a component
 // with no match, and all after it, are kept as written (so a new file is
@@ -20,7 +22,8 @@ std::string resolveFileName(const std::string& name);
 
 // As above, for a file the run is about to open at address: a directory on
 // the path that cannot be read ends the run with the fatal error report at
-// address + fileop::kOpen, since the name as written could be another file.
+// address + fileop::kOpen, since the name as written could be another file;
+// so does a drive letter that no variable maps where the system has none.
 std::string resolveFileName(const std::string& name, Address address);
 
 // True when the resolved name exists (of any kind).

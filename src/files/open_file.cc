@@ -13,7 +13,7 @@ bool callAgain(const platform::SystemError& error) {
 }  // namespace
 
 platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, Address address) {
-  if (path.empty()) failSystem(platform::ErrorKind::kNotFound, path, address + fileop::kOpen);
+  if (path.empty()) failFatal("Bad file name", address + fileop::kOpen, path, kEmptyNameCause);
   platform::File file;
   platform::SystemError error;
   do {
@@ -43,7 +43,7 @@ std::int64_t failOnDirectory(const platform::File& file, const std::string& path
   platform::FileStatus status;
   if (platform::fileStatus(file, status)) return -1;
   if (status.type == platform::FileType::kDirectory) {
-    failSystem(platform::ErrorKind::kAccess, path, address + fileop::kOpen);
+    failFatal(kAccessText, address + fileop::kOpen, path, kDirectoryCause);
   }
   return status.type == platform::FileType::kRegular ? status.size : -1;
 }

@@ -83,7 +83,9 @@ bool readLine(TextReader& reader, std::string& line) {
 }
 
 void readExpectedLine(TextReader& reader, std::string& line) {
-  if (!readLine(reader, line)) failFatal(kPastEndText, reader.address + fileop::kPastEnd);
+  if (!readLine(reader, line)) {
+    failFatal(kPastEndText, reader.address + fileop::kPastEnd, reader.path, kPastEndCause);
+  }
 }
 
 void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_view>& lines) {

@@ -25,7 +25,9 @@ OpenedWorkFile createWorkFile(const WorkFileNames& names, WorkFilesMade& made, W
     error = platform::openFile(opened.path, platform::OpenMode::kCreateNew, opened.file);
   } while (error.kind == ErrorKind::kInterrupted && retryAfterSignal());
   // The clean-up removed it: whatever stands there now was put there since.
-  if (error.kind == ErrorKind::kExists) failFatal(kAccessText, address + fileop::kOpen);
+  if (error.kind == ErrorKind::kExists) {
+    failFatal(kAccessText, address + fileop::kOpen, opened.path, causeOf(error));
+  }
   if (error) failSystem(error, opened.path, address + fileop::kOpen);
   platform::FileStatus status;
   if (SystemError failed = platform::fileStatus(opened.file, status)) {
@@ -59,7 +61,7 @@ OpenedWorkFile reopenWorkFile(const WorkFileNames& names, const WorkFilesMade& m
   if (error || !isSameFile(status, made.status[indexOf(file)])) {
     platform::closeFile(opened.file);
     if (error) failSystem(error, opened.path, address + fileop::kOpen);
-    failFatal(kAccessText, address + fileop::kOpen);
+    failFatal(kAccessText, address + fileop::kOpen, opened.path, "not the file the run made");
   }
   return opened;
 }

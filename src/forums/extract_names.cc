@@ -22,7 +22,7 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
   PathState state = pathState(conferencePath);
   if (isWorkFile(conferencePath, state, run.workFiles) ||
       (target != conferencePath && isWorkFile(target, run.workFiles))) {
-    failFatal(kAccessText, kRejectedName);
+    failFatal(kAccessText, kRejectedName, conferencePath, "is a work file");
   }
   // A link into a folder that is not there (a share not mounted) tells of
   // the folder missing, as its target would.

@@ -97,7 +97,7 @@ void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount)
   closeReader(sorted);
   for (std::int64_t k = 1; k <= forumCount; ++k) {
     if (static_cast<std::size_t>(k) > lines.size()) {
-      failFatal(kPastEndText, kSortedFile + fileop::kPastEnd);
+      failFatal(kPastEndText, kSortedFile + fileop::kPastEnd, sorted.path, kPastEndCause);
     }
     ForumRecord record = parseForumLine(lines[static_cast<std::size_t>(k - 1)]);
     writeRecord(run.forumTable, k, record);

@@ -26,20 +26,26 @@ constexpr Address kCommitFile{phase::kClosing, 0x10};
 constexpr Address kRename{phase::kClosing, 0x16};
 constexpr Address kDirectorySync{phase::kClosing, 0x17};
 
-// True when writing path would overwrite the configuration file, the
-// conference file or a work file; state is pathState(path).
-bool isProtected(const std::string& path, const PathState& state, const Run& run,
-                 const std::string& configurationFile, const std::string& conferenceFile) {
-  if (!configurationFile.empty() && sameFile(state, configurationFile)) return true;
-  if (!conferenceFile.empty() && sameFile(state, conferenceFile)) return true;
-  return isWorkFile(path, state, run.workFiles);
+// What path is when writing it would overwrite the configuration file, the
+// conference file or a work file, else empty; state is pathState(path).
+std::string_view protectedAs(const std::string& path, const PathState& state, const Run& run,
+                             const std::string& configurationFile,
+                             const std::string& conferenceFile) {
+  if (!configurationFile.empty() && sameFile(state, configurationFile)) {
+    return "is the configuration file";
+  }
+  if (!conferenceFile.empty() && sameFile(state, conferenceFile)) return "is the conference file";
+  if (isWorkFile(path, state, run.workFiles)) return "is a work file";
+  return {};
 }
 
 }  // namespace
 
 void openDisplayFile(Run& run) {
   std::string named = resolveFileName(run.settings.outputFile.value_or(""), kListingFile);
-  if (named.empty()) failSystem(ErrorKind::kNotFound, named, kListingFile + fileop::kOpen);
+  if (named.empty()) {
+    failFatal("Bad file name", kListingFile + fileop::kOpen, named, kEmptyNameCause);
+  }
   std::string configurationFile = resolveFileName(run.configurationFile, kRejectedName);
   std::string conferenceFile = resolveFileName(run.settings.inputFile.value_or(""), kRejectedName);
   std::string target = followLinks(named, kFollowLink);
@@ -47,18 +53,19 @@ void openDisplayFile(Run& run) {
   // found for the checks is the target's.
   PathState namedState = pathState(named);
   PathState targetState = target == named ? namedState : pathState(target);
-  if (isProtected(named, namedState, run, configurationFile, conferenceFile) ||
-      (target != named &&
-       isProtected(target, targetState, run, configurationFile, conferenceFile))) {
-    failFatal(kAccessText, kRejectedName);
+  std::string_view protectedCause =
+      protectedAs(named, namedState, run, configurationFile, conferenceFile);
+  if (protectedCause.empty() && target != named) {
+    protectedCause = protectedAs(target, targetState, run, configurationFile, conferenceFile);
   }
+  if (!protectedCause.empty()) failFatal(kAccessText, kRejectedName, named, protectedCause);
 
   const FileStatus& status = targetState.status;
   const SystemError& missing = targetState.error;
   bool replacing = !missing;
   if (!replacing && missing.kind != ErrorKind::kNotFound) failSystem(missing, target, kTargetState);
   if (replacing && status.type == FileType::kDirectory) {
-    failSystem(ErrorKind::kAccess, target, kListingFile + fileop::kOpen);
+    failFatal(kAccessText, kListingFile + fileop::kOpen, target, kDirectoryCause);
   }
   run.displayTarget = target;
   if (replacing && status.type != FileType::kRegular) {

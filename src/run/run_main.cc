@@ -31,7 +31,9 @@ constexpr Address kRunLockHeld{phase::kRunControl, 0x21};
 // and garbled under it: the second run ends at once and touches nothing.
 void takeRunLock(Run& run) {
   LockAttempt attempt = lockCurrentDirectory(run.lock);
-  if (attempt.outcome == LockOutcome::kHeld) failFatal(kAccessText, kRunLockHeld);
+  if (attempt.outcome == LockOutcome::kHeld) {
+    failFatal(kAccessText, kRunLockHeld, ".", "held by another run in this directory");
+  }
   if (attempt.outcome == LockOutcome::kFailed) {
     failSystem(attempt.error, ".", kRunLock + fileop::kOpen);
   }
@@ -44,13 +46,17 @@ void runSequence(Run& run, const std::string& commandLine, std::uint16_t& curren
     consoleBell(console);
     consoleWriteLine(console, "CONFIGURATION FILE REQUIRED!!!");
     consoleBell(console);
-    endRun(0);
+    RunEnd end;
+    end.exitCode = kUsageExit;
+    end.message = "no configuration file named (see orvanel --help)";
+    throw end;
   }
   // The cleared screen, the start-up screen and the rule go out in one
   // write; what comes between them takes no time worth showing.
   consoleHoldDraws(console);
   consoleClear(console);
   run.configurationFile = name;
+  run.configurationShown = commandLine.substr(commandLine.find_first_not_of(' '));
   const ConfigurationText configuration = readConfiguration(name);
   readLeadingLines(run, configuration);
   run.settings.bottomLine = "R = Restricted";
@@ -81,7 +87,7 @@ void runSequence(Run& run, const std::string& commandLine, std::uint16_t& curren
   removeWorkFiles(run.workFiles);
 }
 
-int endOfRun(Run& run, const RunEnd& end) {
+int endOfRun(Run& run, const RunEnd& end, std::string& errorLine) {
   Console& console = run.console;
   consoleStopInterruptPolls(console);
   int exitCode = end.exitCode;
@@ -91,6 +97,9 @@ int endOfRun(Run& run, const RunEnd& end) {
   }
   closeAllFiles(run);
   consoleFinish(console, exitCode > 128 && exitCode < 255);
+  // An interrupt says what happened itself; every other way out names what
+  // went wrong, once the screen is finished.
+  if (exitCode <= 128 || exitCode == 255) errorLine = standardErrorLine(run, end);
   return exitCode;
 }
 
@@ -102,7 +111,8 @@ std::string configurationName(const std::string& commandLine) {
   return upperAscii(std::string_view(commandLine).substr(start));
 }
 
-int runMain(const std::string& commandLine, Console& console) {
+int runMain(const std::string& commandLine, Console& console, std::string& errorLine) {
+  errorLine.clear();
   Run run(console);
   std::uint16_t currentPhase = phase::kRunControl;
   try {
@@ -118,7 +128,7 @@ int runMain(const std::string& commandLine, Console& console) {
       failFatal("Device I/O error", Address{currentPhase, kUnexpectedOperation});
     }
   } catch (const RunEnd& end) {
-    return endOfRun(run, end);
+    return endOfRun(run, end, errorLine);
   }
   consoleFinish(console, false);
   return 0;

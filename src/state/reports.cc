@@ -1,11 +1,51 @@
 #include "state/reports.h"
 
 #include <cstdio>
+#include <string>
 
 namespace orvanel {
 
-void reportConfigError(Run& run, std::string_view line,
-                       std::initializer_list<std::string_view> messages, EmptyLine emptyLine) {
+namespace {
+
+// The message as the line on standard error gives it: without the blanks
+// that centre it on the screen.
+std::string_view trimmedMessage(std::string_view message) {
+  std::size_t first = message.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return message.substr(first, message.find_last_not_of(' ') - first + 1);
+}
+
+std::string addressText(Address address) {
+  char location[16];
+  std::snprintf(location, sizeof location, "%04X:%04X", address.phase, address.operation);
+  return location;
+}
+
+// The name the operator gave for the file at path: the configuration file as
+// the command line names it, INPUT= and OUTPUT= as configured; any other
+// file (a work file, a folder) by its path.
+std::string nameAsConfigured(const Run& run, const std::string& path) {
+  if (path.empty()) return path;
+  auto names = [&path](const std::string& configured) {
+    return !configured.empty() && (path == configured || path == resolveFileName(configured));
+  };
+  if (names(run.configurationFile)) return run.configurationShown;
+  const Settings& settings = run.settings;
+  if (settings.inputFile && names(*settings.inputFile)) return *settings.inputFile;
+  if (settings.outputFile &&
+      (names(*settings.outputFile) || (!run.displayTarget.empty() && path == run.displayTarget))) {
+    return *settings.outputFile;
+  }
+  return path;
+}
+
+}  // namespace
+
+namespace {
+
+// The report on the screen; the run is ended by the caller.
+void showConfigError(Run& run, std::string_view line,
+                     std::initializer_list<std::string_view> messages, EmptyLine emptyLine) {
   Console& console = run.console;
   consoleWriteLine(console, line);
   if (emptyLine == EmptyLine::kBeforeColourSwitch) consoleLineEnd(console);
@@ -14,11 +54,20 @@ void reportConfigError(Run& run, std::string_view line,
   for (std::string_view message : messages) consoleWriteLine(console, message);
   consoleSetColour(console, kNormal);
   closeAllFiles(run);
-  endRun(0);
 }
 
-void reportInvalidEntry(Run& run, std::string_view line) {
-  reportConfigError(run, line, {kInvalidEntry, kCorrectAndRerun}, EmptyLine::kBeforeColourSwitch);
+}  // namespace
+
+void reportConfigError(Run& run, std::string_view line,
+                       std::initializer_list<std::string_view> messages, EmptyLine emptyLine) {
+  showConfigError(run, line, messages, emptyLine);
+  std::string_view first = messages.size() == 0 ? std::string_view() : *messages.begin();
+  endRunForConfiguration(trimmedMessage(first), run.configurationLine);
+}
+
+void reportInvalidEntry(Run& run, std::string_view line, std::string_view why) {
+  showConfigError(run, line, {kInvalidEntry, kCorrectAndRerun}, EmptyLine::kBeforeColourSwitch);
+  endRunForConfiguration(why.empty() ? kInvalidEntry : why, run.configurationLine);
 }
 
 void reportMissingEntry(Run& run, std::string_view message) {
@@ -26,17 +75,15 @@ void reportMissingEntry(Run& run, std::string_view message) {
   consoleWriteLine(run.console, message);
   consoleSetColour(run.console, kNormal);
   closeAllFiles(run);
-  endRun(0);
+  endRunForConfiguration(trimmedMessage(message), 0);
 }
 
 void reportFatalError(Run& run, const RunEnd& end) {
   Console& console = run.console;
-  char location[16];
-  std::snprintf(location, sizeof location, "%04X:%04X", end.address.phase, end.address.operation);
   consoleLineEnd(console);
   std::string text = end.failureText;
   text += " in module MIRVALEK at address ";
-  text += location;
+  text += addressText(end.address);
   consoleWriteLine(console, text);
   closeAllFiles(run);
   if (consoleCanWaitForKey(console)) {
@@ -45,6 +92,33 @@ void reportFatalError(Run& run, const RunEnd& end) {
     consoleWaitForKey(console);
     consoleLineEnd(console);
   }
+}
+
+std::string standardErrorLine(const Run& run, const RunEnd& end) {
+  std::string line = "orvanel: ";
+  if (end.configuration) {
+    line += run.configurationShown;
+    if (end.line != 0) {
+      line += ':';
+      line += std::to_string(end.line);
+    }
+    line += ": ";
+    line += end.message;
+  } else if (end.fatal) {
+    std::string name = nameAsConfigured(run, end.path);
+    if (!name.empty()) line += name + ": ";
+    if (end.cause.empty()) {
+      line += end.failureText + " at " + addressText(end.address);
+    } else {
+      line += end.cause + " (" + end.failureText + " at " + addressText(end.address) + ")";
+    }
+  } else if (!end.message.empty()) {
+    line += end.message;
+  } else {
+    return {};
+  }
+  line += "\n";
+  return line;
 }
 
 }  // namespace orvanel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "state/run_state.h"
@@ -17,16 +18,24 @@ constexpr std::string_view kInvalidEntry = "Invalid Entry in Configuration File"
 constexpr std::string_view kCorrectAndRerun = "Correct and Re-Run....";
 
 // Shows the offending line and the messages in 15 on 4, closes every file and
-// ends the run with exit code 0.
+// ends the run with exit code 1, for the line run.configurationLine.
 [[noreturn]] void reportConfigError(Run& run, std::string_view line,
                                     std::initializer_list<std::string_view> messages,
                                     EmptyLine emptyLine);
 // The invalid-entry display: the line, an empty line and the two messages.
-[[noreturn]] void reportInvalidEntry(Run& run, std::string_view line);
-// Shows one message in 15 on 4 and ends the run with exit code 0.
+// why, when given, is the message of the line on standard error.
+[[noreturn]] void reportInvalidEntry(Run& run, std::string_view line, std::string_view why = {});
+// Shows one message in 15 on 4 and ends the run with exit code 1.
 [[noreturn]] void reportMissingEntry(Run& run, std::string_view message);
 // Writes the fatal error report of a run that ended with it, and waits for a
 // key when someone is at the console.
 void reportFatalError(Run& run, const RunEnd& end);
+
+// The line for standard error, "\n" included, that names what ended the run:
+// "orvanel: FILE:LINE: MESSAGE" for a configuration error, "orvanel: NAME:
+// CAUSE (TEXT at PPPP:OOOO)" for a fatal error, with the files named as the
+// command line and the configuration name them. Empty when end says nothing
+// (an interrupt).
+std::string standardErrorLine(const Run& run, const RunEnd& end);
 
 }  // namespace orvanel

@@ -19,8 +19,12 @@ namespace orvanel {
 // take it by reference.
 struct Run {
   Console& console;
-  RunLock lock;                   // one run at a time in the directory; dropped last
-  std::string configurationFile;  // as the command line names it
+  RunLock lock;                    // one run at a time in the directory; dropped last
+  std::string configurationFile;   // as the command line names it
+  std::string configurationShown;  // as typed, for messages
+  // The physical line of the configuration file being judged (from 1, every
+  // line counted); 0 when no line is.
+  std::size_t configurationLine = 0;
   Settings settings;
   NetworkTable networks;
   RangeTable ranges;

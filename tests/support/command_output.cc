@@ -11,12 +11,15 @@
 #else
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace orvanel::testing {
 
@@ -55,7 +58,8 @@ void drain(HANDLE pipe, std::string& sink) {
 }  // namespace
 
 CommandOutput runCommand(const std::vector<std::string>& arguments, const std::string& directory,
-                         bool mergeErrors) {
+                         bool mergeErrors, long long fileSizeLimit) {
+  if (fileSizeLimit >= 0) throw std::runtime_error("a file-size limit is POSIX's");
   std::string program = arguments.at(0);
   if (program.find_first_of("/\\") == std::string::npos) {
     std::string found = findOnPath(program);
@@ -126,16 +130,26 @@ std::string inDirectory(const std::string& directory, const std::string& name) {
   return directory + "\\" + name;
 }
 
+void setVariable(const std::string& name, const std::string* value) {
+  ::_putenv_s(name.c_str(), value == nullptr ? "" : value->c_str());
+}
+
 }  // namespace
 #else
 CommandOutput runCommand(const std::vector<std::string>& arguments, const std::string& directory,
-                         bool mergeErrors) {
+                         bool mergeErrors, long long fileSizeLimit) {
   int outFds[2];
   int errFds[2];
   if (::pipe(outFds) != 0 || ::pipe(errFds) != 0) throw std::runtime_error("pipe failed");
   pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
+    if (fileSizeLimit >= 0) {
+      // A write past the limit then fails as on a full disk.
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit size{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(122);
+    }
     ::dup2(outFds[1], 1);
     ::dup2(mergeErrors ? outFds[1] : errFds[1], 2);
     ::close(outFds[0]);
@@ -193,8 +207,26 @@ std::string inDirectory(const std::string& directory, const std::string& name) {
   return directory + "/" + name;
 }
 
+void setVariable(const std::string& name, const std::string* value) {
+  if (value == nullptr) {
+    ::unsetenv(name.c_str());
+  } else {
+    ::setenv(name.c_str(), value->c_str(), 1);
+  }
+}
+
 }  // namespace
 #endif
+
+ScopedVariable::ScopedVariable(std::string variable, const std::string& value)
+    : name(std::move(variable)) {
+  if (const char* old = std::getenv(name.c_str())) previous = old;
+  setVariable(name, &value);
+}
+
+ScopedVariable::~ScopedVariable() {
+  setVariable(name, previous ? &*previous : nullptr);
+}
 
 std::string findOnPath(const std::string& name) {
   const char* path = std::getenv("PATH");

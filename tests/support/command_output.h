@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,23 @@ struct CommandOutput {
 
 // Runs arguments[0], looked up on PATH when it holds no "/", in directory
 // (the current one when empty). With mergeErrors the standard error goes to
-// out as well, in the order written.
+// out as well, in the order written. A fileSizeLimit that is not negative is
+// the largest file the program may write (POSIX): a write past it fails as
+// on a full disk.
 CommandOutput runCommand(const std::vector<std::string>& arguments,
-                         const std::string& directory = "", bool mergeErrors = false);
+                         const std::string& directory = "", bool mergeErrors = false,
+                         long long fileSizeLimit = -1);
+
+// An environment variable of this process set while the object lives (and
+// so for the children started meanwhile), then put back as it was.
+struct ScopedVariable {
+  std::string name;
+  std::optional<std::string> previous;
+  ScopedVariable(std::string variable, const std::string& value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+};
 
 // The full path of a program on PATH, or "" when there is none.
 std::string findOnPath(const std::string& name);

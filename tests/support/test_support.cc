@@ -1,16 +1,5 @@
 #include "tests/support/test_support.h"
 
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -20,10 +9,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#ifdef _WIN32
-#include "tests/support/command_output.h"
-#endif
 #include "run/run_main.h"
+#include "tests/support/command_output.h"
 
 namespace orvanel::testing {
 
@@ -92,65 +79,20 @@ CapturedRun runCaptured(const std::string& commandLine) {
   CapturedRun result;
   result.console = std::make_unique<Console>();
   openCaptureConsole(*result.console, &result.output);
-  result.exitCode = runMain(commandLine, *result.console);
+  result.exitCode = runMain(commandLine, *result.console, result.errors);
   return result;
 }
 
 namespace {
 
 // fileSizeLimit, when not negative, is the largest file the program may write.
-#ifdef _WIN32
 ProgramResult runChild(const std::vector<std::string>& arguments, const std::string& directory,
                        long long fileSizeLimit) {
-  if (fileSizeLimit >= 0) throw std::runtime_error("a file-size limit is POSIX's");
   std::vector<std::string> command = {programPath()};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  CommandOutput output = runCommand(command, directory, true);
-  return ProgramResult{output.exitCode, output.out};
+  CommandOutput output = runCommand(command, directory, false, fileSizeLimit);
+  return ProgramResult{output.exitCode, output.out, output.err};
 }
-#else
-ProgramResult runChild(const std::vector<std::string>& arguments, const std::string& directory,
-                       long long fileSizeLimit) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
-  pid_t child = ::fork();
-  if (child == 0) {
-    if (fileSizeLimit >= 0) {
-      // A write past the limit then fails as on a full disk.
-      std::signal(SIGXFSZ, SIG_IGN);
-      rlimit size{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
-      if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(122);
-    }
-    ::dup2(pipeFds[1], 1);
-    ::dup2(pipeFds[1], 2);
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
-    int devnull = ::open("/dev/null", O_RDONLY);
-    if (devnull >= 0) ::dup2(devnull, 0);
-    if (::chdir(directory.c_str()) != 0) ::_exit(120);
-    std::vector<char*> argv;
-    std::string program = programPath();
-    argv.push_back(program.data());
-    std::vector<std::string> copies = arguments;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(121);
-  }
-  ::close(pipeFds[1]);
-  ProgramResult result;
-  char buffer[65536];
-  ssize_t got;
-  while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-    result.output.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-  return result;
-}
-#endif
 
 }  // namespace
 

@@ -33,6 +33,7 @@ std::string configLines(const std::vector<std::string>& lines);
 struct CapturedRun {
   int exitCode = 0;
   std::string output;  // what the plain transcript wrote
+  std::string errors;  // the line for standard error
   std::unique_ptr<Console> console;
 };
 CapturedRun runCaptured(const std::string& commandLine);
@@ -40,7 +41,8 @@ CapturedRun runCaptured(const std::string& commandLine);
 // The orvanel program run as a child in directory, output not a terminal.
 struct ProgramResult {
   int exitCode = 0;
-  std::string output;
+  std::string output;  // standard output: the screen
+  std::string errors;  // standard error
 };
 ProgramResult runProgram(const std::vector<std::string>& arguments, const std::string& directory);
 // As runProgram, with no file of the program's larger than limit bytes: a
