@@ -82,6 +82,10 @@ struct KindCase {
   int exitCode;
   std::string report;  // the last line of the transcript begins with it
   Listing listing;
+  // A file the command fills: it begins with the bytes given, then holds
+  // the listing.
+  const char* carrier = nullptr;
+  std::string carrierStart = {};
 };
 
 // The listing of the board with CONF.DAT, as a plain run writes it.
@@ -104,6 +108,11 @@ void runKind(const KindCase& c, const std::string& plain) {
   EXPECT_EQ(lastReport(result.output).rfind(c.report, 0), 0u) << result.output;
   EXPECT_EQ(readFile("BOARD.LST"), c.listing == Listing::kKept ? kPreviousListing : plain);
   EXPECT_EQ(readFile("CONF.DAT"), forums());
+  if (c.carrier != nullptr) {
+    const std::string carried = readFile(c.carrier);
+    EXPECT_EQ(carried.substr(0, c.carrierStart.size()), c.carrierStart) << c.carrier;
+    EXPECT_NE(carried.find(plain), std::string::npos) << carried;
+  }
 }
 
 const char* const kThanks = "Forum Listing Generated ---- Thank You";
@@ -150,6 +159,29 @@ TEST(SpecialFiles, ConferenceFileOnlyARegularFile) {
       {"a link into a share not mounted", board("CONF.LNK"),
        "ln -s /nonexistent/share/CONF.DAT CONF.LNK && ORVANEL BOARD.CFG", 255,
        "Path not found in module MIRVALEK at address 0002:0020", Listing::kKept},
+  };
+  for (const KindCase& c : cases) runKind(c, plain);
+}
+
+// A display file named through the program's own descriptors is written
+// there as the program's output is: appended to a log opened for appending,
+// never emptied, replaced or renamed over; into a pipe as into any other.
+TEST(SpecialFiles, DisplayFileThroughTheProgramsOwnDescriptors) {
+  const std::string plain = plainListing();
+  const std::string log = "yesterday's log line\n";
+  const KindCase cases[] = {
+      {"/dev/stdout appended to a log", board("CONF.DAT", "/dev/stdout"),
+       "printf \"yesterday'\"'\"'s log line\\n\" >RUN.LOG && ORVANEL BOARD.CFG >>RUN.LOG", 0, "",
+       Listing::kKept, "RUN.LOG", log},
+      {"/dev/fd/1 into a pipe", board("CONF.DAT", "/dev/fd/1"), "ORVANEL BOARD.CFG | cat >PIPED", 0,
+       "", Listing::kKept, "PIPED"},
+      {"/proc/self/fd/1 into a file", board("CONF.DAT", "/proc/self/fd/1"),
+       "ORVANEL BOARD.CFG >OUT.TXT", 0, "", Listing::kKept, "OUT.TXT"},
+      {"/dev/stderr appended to a log", board("CONF.DAT", "/dev/stderr"),
+       "printf \"yesterday'\"'\"'s log line\\n\" >ERR.LOG && ORVANEL BOARD.CFG 2>>ERR.LOG", 0,
+       kThanks, Listing::kKept, "ERR.LOG", log},
+      {"a descriptor not open", board("CONF.DAT", "/dev/fd/9"), "ORVANEL BOARD.CFG", 255,
+       "File not found in module MIRVALEK at address 0005:0010", Listing::kKept},
   };
   for (const KindCase& c : cases) runKind(c, plain);
 }

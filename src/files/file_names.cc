@@ -125,7 +125,10 @@ std::string followLinks(const std::string& path, Address address) {
   std::string current = path;
   for (int hops = 0;; ++hops) {
     FileStatus status;
-    if (platform::pathStatus(current, false, status) || status.type != FileType::kLink) {
+    // The program's own descriptor: its link text ("pipe:[7]", a log's
+    // name) is no name to open in its place.
+    if (platform::namesOwnDescriptor(current) || platform::pathStatus(current, false, status) ||
+        status.type != FileType::kLink) {
       return current;
     }
     // A loop of links.

@@ -33,7 +33,8 @@ bool fileExists(const std::string& resolved);
 bool sameFile(const std::string& a, const std::string& b);
 
 // The file that path stands for once every link on the way is followed; a
-// link that cannot be read ends the run at address.
+// link that cannot be read ends the run at address. A name of one of the
+// program's own descriptors (platform::namesOwnDescriptor) is not followed.
 std::string followLinks(const std::string& path, Address address);
 
 // What the system said of the file a name leads to (links followed): the

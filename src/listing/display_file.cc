@@ -68,6 +68,17 @@ void openDisplayFile(Run& run) {
     failFatal(kAccessText, kListingFile + fileop::kOpen, target, kDirectoryCause);
   }
   run.displayTarget = target;
+  if (platform::namesOwnDescriptor(target)) {
+    // /dev/stdout and the like: written as the program's own output is,
+    // where it stands, never emptied, replaced or renamed over.
+    if (!replacing) failSystem(missing, target, kListingFile + fileop::kOpen);
+    platform::File file;
+    if (SystemError error = platform::openOwnDescriptor(target, file)) {
+      failSystem(error, target, kListingFile + fileop::kOpen);
+    }
+    run.display = adoptTextWriter(file, target, kListingFile);
+    return;
+  }
   if (replacing && status.type != FileType::kRegular) {
     // A device or a FIFO cannot be replaced; it takes the listing as it comes.
     // A FIFO with no reader blocks on opening; an interrupt still ends the run.

@@ -151,6 +151,18 @@ std::size_t systemRootLength(const std::string& path);
 // drive-relative name ("C:FORUMS.BBS") gives that drive's current folder.
 std::string folderOf(const std::string& path);
 
+// True when path names one of this program's own open descriptors as the
+// system lists them (/proc/self/fd/N, /dev/fd/N; /dev/stdout is a link to
+// one). Such a name is a link whose text tells nothing to follow. Never on
+// Windows.
+bool namesOwnDescriptor(const std::string& path);
+
+// For a name of which namesOwnDescriptor is true: file is a new handle on
+// that same open file, sharing its position and append mode, so that what is
+// written lands where the program's own output would (appended to a log
+// opened for appending, never emptied).
+SystemError openOwnDescriptor(const std::string& path, File& file);
+
 // The number of this process, for names of files no other run can take.
 std::uint64_t processId();
 

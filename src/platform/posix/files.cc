@@ -280,6 +280,40 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+namespace {
+
+// The descriptor number that path names, or -1.
+int ownDescriptorNumber(const std::string& path) {
+  static const std::string kPrefixes[] = {"/proc/self/fd/", "/proc/thread-self/fd/", "/dev/fd/",
+                                          "/proc/" + std::to_string(::getpid()) + "/fd/"};
+  for (const std::string& prefix : kPrefixes) {
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
+    int number = 0;
+    for (std::size_t i = prefix.size(); i < path.size(); ++i) {
+      char c = path[i];
+      if (c < '0' || c > '9' || number > 100000000) return -1;
+      number = number * 10 + (c - '0');
+    }
+    return number;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool namesOwnDescriptor(const std::string& path) {
+  return ownDescriptorNumber(path) >= 0;
+}
+
+SystemError openOwnDescriptor(const std::string& path, File& file) {
+  file = File{};
+  if (SystemError fault = takeInjectedFault("openFile")) return fault;
+  int fd = ::fcntl(ownDescriptorNumber(path), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return lastError();
+  file.handle = fd;
+  return {};
+}
+
 std::uint64_t processId() {
   return static_cast<std::uint64_t>(::getpid());
 }

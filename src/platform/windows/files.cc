@@ -387,4 +387,13 @@ std::uint64_t processId() {
   return ::GetCurrentProcessId();
 }
 
+bool namesOwnDescriptor(const std::string&) {
+  return false;
+}
+
+SystemError openOwnDescriptor(const std::string&, File& file) {
+  file = File{};
+  return SystemError{ErrorKind::kBadName, ERROR_INVALID_NAME};
+}
+
 }  // namespace orvanel::platform
