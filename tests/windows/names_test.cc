@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "files/file_names.h"
+#include "platform/files.h"
 #include "tests/support/test_support.h"
+#include "tests/windows/windows_board.h"
 
 namespace orvanel::testing {
 namespace {
@@ -57,6 +61,78 @@ TEST(WindowsNames, ConfigurationNamedInCodePage437) {
   ProgramResult result = runProgram({"KONF?.CFG"}, dir.path);
   EXPECT_EQ(result.exitCode, 255);
   EXPECT_NE(result.output.find("Bad file name"), std::string::npos) << result.output;
+}
+
+// A name that Windows takes for a device, or for a stream of another file,
+// is refused as a bad name wherever the configuration gives it, and the
+// device gets nothing: the old listing stays and nothing is left but the
+// work files a failed run leaves. The names beside them are files.
+TEST(WindowsNames, DeviceNamesRefused) {
+  const char* const devices[] = {"NUL.BBS", "CON", "com1.txt", "LPT9", "F.BBS:x"};
+  for (const char* key : {"OUTPUT=", "INPUT="}) {
+    for (const char* name : devices) {
+      SCOPED_TRACE(std::string(key) + name);
+      ScratchDir dir;
+      copyExampleBoard(key, name);
+      writeFile("FORUMS.BBS", "old\r\n");
+      const auto before = entriesBesideWorkFiles();
+      ProgramResult result = runProgram({"example.cfg"}, dir.path);
+      EXPECT_EQ(result.exitCode, 255);
+      EXPECT_NE(result.output.find("Bad file name in module MIRVALEK"), std::string::npos)
+          << result.output;
+      EXPECT_EQ(readFile("FORUMS.BBS"), "old\r\n");
+      EXPECT_EQ(entriesBesideWorkFiles(), before);
+    }
+  }
+  for (const char* name : devices) {
+    SCOPED_TRACE(name);
+    ScratchDir dir;
+    copyExampleBoard();
+    const auto before = entriesBesideWorkFiles();
+    ProgramResult result = runProgram({name}, dir.path);
+    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_NE(result.output.find("Bad file name in module MIRVALEK"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(entriesBesideWorkFiles(), before);
+  }
+  for (const char* name : {"NULL.BBS", "CONSOLE.BBS"}) {
+    SCOPED_TRACE(name);
+    ScratchDir dir;
+    copyExampleBoard("OUTPUT=", name);
+    ProgramResult result = runProgram({"example.cfg"}, dir.path);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(readFile(name), golden());
+  }
+}
+
+// With FORUMS.BBS on disk, OUTPUT=forums.bbs replaces it and the listing
+// keeps the name it had.
+TEST(WindowsNames, ListingKeepsTheNameOnDisk) {
+  ScratchDir dir;
+  copyExampleBoard("OUTPUT=", "forums.bbs");
+  writeFile("FORUMS.BBS", "old\r\n");
+  ProgramResult result = runProgram({"example.cfg"}, dir.path);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(entriesOf("."), (std::set<std::string>{"CONFS.DAT", "FORUMS.BBS", "example.cfg"}));
+  EXPECT_EQ(readFile("FORUMS.BBS"), golden());
+}
+
+// A board in a folder whose path passes the old limit of 260 characters.
+TEST(WindowsNames, LongPaths) {
+  namespace fs = std::filesystem;
+  ScratchDir dir;
+  std::string folder = "BOARD";
+  for (int i = 0; i < 6; ++i) folder += "/" + std::string(50, static_cast<char>('A' + i));
+  fs::create_directories(folder);
+  const std::string full = dir.path + "/" + folder;
+  ASSERT_GT(full.size(), 300u);
+  copyExampleBoard("OUTPUT=", full + "/FORUMS.BBS");
+  ProgramResult result = runProgram({"example.cfg"}, dir.path);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(readFile(folder + "/FORUMS.BBS"), golden());
+  std::vector<std::string> left;
+  ASSERT_FALSE(platform::listDirectory(folder, left));
+  EXPECT_EQ(left, (std::vector<std::string>{"FORUMS.BBS"}));
 }
 
 }  // namespace

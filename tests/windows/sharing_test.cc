@@ -14,6 +14,7 @@
 #include "platform/windows/wide_names.h"
 #include "tests/listing_fixture.h"
 #include "tests/support/test_support.h"
+#include "tests/windows/windows_board.h"
 
 namespace orvanel::testing {
 namespace {
@@ -68,16 +69,6 @@ struct Holder {
   Holder& operator=(const Holder&) = delete;
 };
 
-std::string golden() {
-  return readFile(sourceDir() + "/tests/golden/example_board.bbs");
-}
-
-void copyExampleBoard() {
-  for (const char* name : {"example.cfg", "CONFS.DAT"}) {
-    writeFile(name, readFile(sourceDir() + "/examples/" + name));
-  }
-}
-
 // Runs the example board in dir and expects the fatal access report with an
 // address in phase.
 void expectAccessError(const ScratchDir& dir, const std::string& phase) {
@@ -87,13 +78,6 @@ void expectAccessError(const ScratchDir& dir, const std::string& phase) {
       result.output.find("Path/File access error in module MIRVALEK at address " + phase + ":"),
       std::string::npos)
       << result.output;
-}
-
-bool temporaryLeft() {
-  for (const std::string& name : entriesOf(".")) {
-    if (name.rfind(".orvanel-", 0) == 0) return true;
-  }
-  return false;
 }
 
 // The board goes on writing its conference file, sharing it for reading,
@@ -120,12 +104,13 @@ TEST(WindowsSharing, OldDisplayFileHeldOpen) {
   copyExampleBoard();
   const std::string yesterday = "yesterday's listing\r\n";
   writeFile("FORUMS.BBS", yesterday);
+  const std::set<std::string> before = entriesBesideWorkFiles();
   {
     Holder caller({"open", "FORUMS.BBS", "rw"});
     ASSERT_TRUE(caller.started);
     expectAccessError(dir, "0006");
     EXPECT_EQ(readFile("FORUMS.BBS"), yesterday);
-    EXPECT_FALSE(temporaryLeft());
+    EXPECT_EQ(entriesBesideWorkFiles(), before);
   }
   ProgramResult next = runProgram({"example.cfg"}, dir.path);
   EXPECT_EQ(next.exitCode, 0) << next.output;
@@ -190,6 +175,48 @@ TEST(WindowsSharing, NamesAreReadAsCodePage437) {
   EXPECT_EQ(result.exitCode, 0) << result.output;
   std::filesystem::path shown(L"F\u00FCR.BBS");
   EXPECT_TRUE(std::filesystem::exists(shown));
+}
+
+// A scanner, an indexer or a backup program holds a file for a moment: the
+// run waits it out, for the conference file it reads and for the old
+// listing it replaces.
+TEST(WindowsSharing, MomentaryHoldIsWaitedOut) {
+  for (const char* held : {"CONFS.DAT", "FORUMS.BBS"}) {
+    SCOPED_TRACE(held);
+    ScratchDir dir;
+    copyExampleBoard();
+    writeFile("FORUMS.BBS", "yesterday's listing\r\n");
+    Holder scanner({"open", held, "none", "600"});
+    ASSERT_TRUE(scanner.started);
+    ProgramResult result = runProgram({"example.cfg"}, dir.path);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(readFile("FORUMS.BBS"), golden());
+    EXPECT_EQ(entriesOf("."), (std::set<std::string>{"CONFS.DAT", "FORUMS.BBS", "example.cfg"}));
+  }
+}
+
+// A read-only old listing is replaced as on POSIX, and the new one is
+// read-only in turn; a replace that fails leaves the old one read-only.
+TEST(WindowsSharing, ReadOnlyOldListing) {
+  ScratchDir dir;
+  copyExampleBoard();
+  writeFile("FORUMS.BBS", "old\r\n");
+  ASSERT_TRUE(::SetFileAttributesW(L"FORUMS.BBS", FILE_ATTRIBUTE_READONLY));
+  ProgramResult result = runProgram({"example.cfg"}, dir.path);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(readFile("FORUMS.BBS"), golden());
+  EXPECT_NE(::GetFileAttributesW(L"FORUMS.BBS") & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(entriesOf("."), (std::set<std::string>{"CONFS.DAT", "FORUMS.BBS", "example.cfg"}));
+
+  const std::set<std::string> before = entriesBesideWorkFiles();
+  Holder caller({"open", "FORUMS.BBS", "rw"});
+  ASSERT_TRUE(caller.started);
+  expectAccessError(dir, "0006");
+  EXPECT_EQ(readFile("FORUMS.BBS"), golden());
+  EXPECT_NE(::GetFileAttributesW(L"FORUMS.BBS") & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(entriesBesideWorkFiles(), before);
+  caller.kill();
+  ::SetFileAttributesW(L"FORUMS.BBS", FILE_ATTRIBUTE_NORMAL);
 }
 
 }  // namespace

@@ -165,10 +165,7 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
     handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr);
     // A file to read (the conference file above all) may be held for a
     // moment by a scanner.
-    if (handle != INVALID_HANDLE_VALUE ||
-        (mode != OpenMode::kRead && mode != OpenMode::kReadRegular)) {
-      break;
-    }
+    if (handle != INVALID_HANDLE_VALUE || access != GENERIC_READ) break;
     DWORD code = ::GetLastError();
     if (!isMomentaryRefusal(code) || isDirectory(wide) || !waitBeforeRetry(start)) break;
   }

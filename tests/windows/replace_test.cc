@@ -1,0 +1,69 @@
+// The listing's replace when ReplaceFileW fails, with each of its codes
+// injected through the platform's seam, the files as the system leaves them
+// for that code: a listing stands at the old name, or the new one is kept
+// under its own name and the caller told so; never neither.
+
+#define WIN32_LEAN_AND_MEAN
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <set>
+#include <string>
+
+#include "platform/fault_injection.h"
+#include "platform/files.h"
+#include "tests/listing_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace orvanel::testing {
+namespace {
+
+using platform::ErrorKind;
+using platform::SystemError;
+
+TEST(WindowsReplace, FailedReplaceLeavesAListing) {
+  const struct {
+    DWORD code;
+    ErrorKind kind;
+    bool replaced;  // the new listing in place in the end
+  } cases[] = {
+      // Refusals of a moment: the replace is tried again.
+      {ERROR_SHARING_VIOLATION, ErrorKind::kAccess, true},
+      {ERROR_ACCESS_DENIED, ErrorKind::kAccess, true},
+      {ERROR_UNABLE_TO_REMOVE_REPLACED, ErrorKind::kAccess, true},
+      // Half done: the new listing is moved into place.
+      {ERROR_UNABLE_TO_MOVE_REPLACEMENT, ErrorKind::kIo, true},
+      {ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, ErrorKind::kIo, true},
+      // Anything else stands, and the old listing with it.
+      {ERROR_GEN_FAILURE, ErrorKind::kIo, false},
+  };
+  for (const auto& c : cases) {
+    for (bool readOnly : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.code) + (readOnly ? " read-only" : ""));
+      ScratchDir dir;
+      writeFile("FORUMS.BBS", "old\r\n");
+      writeFile(".orvanel-1-0.new", "new\r\n");
+      if (readOnly) ::SetFileAttributesW(L"FORUMS.BBS", FILE_ATTRIBUTE_READONLY);
+      // The first counted call is replaceFile itself, the second its
+      // ReplaceFileW.
+      platform::injectFault(2, SystemError{c.kind, static_cast<int>(c.code)});
+      bool kept = true;
+      SystemError error = platform::replaceFile(".orvanel-1-0.new", "FORUMS.BBS", kept);
+      const char* faulted = platform::faultedCall();
+      platform::injectFault(0, {});
+      ASSERT_STREQ(faulted, "ReplaceFileW");
+      EXPECT_FALSE(kept);
+      EXPECT_EQ(static_cast<bool>(error), !c.replaced);
+      EXPECT_EQ(readFile("FORUMS.BBS"), c.replaced ? "new\r\n" : "old\r\n");
+      std::set<std::string> left = {"FORUMS.BBS"};
+      if (!c.replaced) left.insert(".orvanel-1-0.new");
+      EXPECT_EQ(entriesOf("."), left);
+      DWORD attributes = ::GetFileAttributesW(L"FORUMS.BBS");
+      EXPECT_EQ((attributes & FILE_ATTRIBUTE_READONLY) != 0, readOnly);
+      ::SetFileAttributesW(L"FORUMS.BBS", FILE_ATTRIBUTE_NORMAL);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvanel::testing
