@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "tests/listing_fixture.h"
 #include "tests/support/test_support.h"
+#include "tests/windows/windows_board.h"
 
 namespace orvanel::testing {
 namespace {
@@ -63,6 +64,26 @@ TEST(WindowsReplace, FailedReplaceLeavesAListing) {
       ::SetFileAttributesW(L"FORUMS.BBS", FILE_ATTRIBUTE_NORMAL);
     }
   }
+}
+
+// Half done (the old listing aside) while a scanner holds the new one past
+// the time for retries: the old listing takes its name again, and the
+// failure stands.
+TEST(WindowsReplace, OldListingBackWhenTheNewOneCannotMove) {
+  ScratchDir dir;
+  writeFile("FORUMS.BBS", "old\r\n");
+  writeFile(".orvanel-1-0.new", "new\r\n");
+  Holder scanner({"open", ".orvanel-1-0.new", "none", "3000"});
+  ASSERT_TRUE(scanner.started);
+  platform::injectFault(2, SystemError{ErrorKind::kIo, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2});
+  bool kept = true;
+  SystemError error = platform::replaceFile(".orvanel-1-0.new", "FORUMS.BBS", kept);
+  platform::injectFault(0, {});
+  EXPECT_TRUE(error);
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(readFile("FORUMS.BBS"), "old\r\n");
+  scanner.kill();
+  EXPECT_EQ(entriesOf("."), (std::set<std::string>{"FORUMS.BBS", ".orvanel-1-0.new"}));
 }
 
 }  // namespace

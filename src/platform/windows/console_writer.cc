@@ -90,7 +90,8 @@ void blank(HANDLE output, COORD at, DWORD count, WORD attributes) {
 
 // Cell number of a place in the window, counted from its top left.
 DWORD cellOf(const SMALL_RECT& window, int width, COORD at) {
-  return static_cast<DWORD>((at.Y - window.Top) * width + at.X);
+  return static_cast<DWORD>(at.Y - window.Top) * static_cast<DWORD>(width) +
+         static_cast<DWORD>(at.X);
 }
 
 void erase(HANDLE output, const CONSOLE_SCREEN_BUFFER_INFO& info, const EscapeStep& step) {

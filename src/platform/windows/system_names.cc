@@ -45,11 +45,10 @@ SystemError systemName(const std::string& path, std::wstring& wide) {
   std::wstring full = fullPathOf(wide);
   if (startsWith(full, L"\\\\?\\") || startsWith(full, L"\\\\.\\")) {
     wide = full;
-  } else if (startsWith(full, L"\\\\")) {
-    wide = L"\\\\?\\UNC\\" + full.substr(2);
-  } else {
-    wide = L"\\\\?\\" + full;
+    return {};
   }
+  // A share's full path begins \\server, its long form \\?\UNC\server.
+  wide = startsWith(full, L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
   return {};
 }
 
