@@ -44,6 +44,11 @@ std::string findIgnoringCase(const std::string& directory, const std::string& co
   return first == nullptr ? std::string() : *first;
 }
 
+std::string withoutTrailingDotsAndBlanks(const std::string& component) {
+  std::size_t end = component.find_last_not_of(". ");
+  return end == std::string::npos ? std::string() : component.substr(0, end + 1);
+}
+
 // As resolveFileName; error and failedDirectory tell of a directory on the
 // path that could not be read.
 std::string resolve(const std::string& name, SystemError& error, std::string& failedDirectory) {
@@ -58,14 +63,26 @@ std::string resolve(const std::string& name, SystemError& error, std::string& fa
     bool last = end == std::string::npos;
     std::string component = path.substr(start, last ? std::string::npos : end - start);
     std::string candidate = resolved + component;
-    if (matching && !component.empty() && component != "." && component != ".." &&
-        !existsExactly(candidate)) {
-      std::string found = findIgnoringCase(resolved, component, error);
-      if (found.empty()) {
+    const bool entry = !component.empty() && component != "." && component != "..";
+    if (entry && (!matching || !existsExactly(candidate))) {
+      std::string found;
+      if (matching) found = findIgnoringCase(resolved, component, error);
+      // As DOS and Windows read a name: with no match as written, trailing
+      // blanks and dots are no part of it, for a match or a new file.
+      std::string trimmed = withoutTrailingDotsAndBlanks(component);
+      if (found.empty() && !trimmed.empty() && trimmed != component) {
+        candidate = resolved + trimmed;
+        if (matching && !error && !existsExactly(candidate)) {
+          found = findIgnoringCase(resolved, trimmed, error);
+        } else if (matching && !error) {
+          found = trimmed;
+        }
+      }
+      if (!found.empty()) {
+        candidate = resolved + found;
+      } else if (matching) {
         matching = false;
         if (error) failedDirectory = resolved.empty() ? "." : resolved;
-      } else {
-        candidate = resolved + found;
       }
     }
     resolved = candidate;

@@ -17,7 +17,9 @@ namespace orvanel {
 // component is matched without regard to ASCII letter case: an exact match
 // wins, else the first directory entry in byte order that matches; a component
 // with no match, and all after it, are kept as written (so a new file is
-// created under the name as written).
+// created under the name as written), but for trailing blanks and dots: as
+// on DOS and Windows, a component with no match as written matches, and is
+// created, without them.
 std::string resolveFileName(const std::string& name);
 
 // As above, for a file the run is about to open at address: a directory on

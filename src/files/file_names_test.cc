@@ -19,6 +19,50 @@ using testing::readFile;
 using testing::ScratchDir;
 using testing::writeFile;
 
+// Names as DOS and Windows read them: a trailing blank or dot typed by
+// mistake names the file without it; a name that matches as written wins.
+TEST(FileNames, TrailingBlanksAndDotsAreNoPartOfAName) {
+  namespace fs = std::filesystem;
+  ScratchDir dir;
+  fs::create_directory("Board");
+  writeFile("Board/Confs.dat", "c");
+  writeFile("LIST.BBS", "l");
+  struct Case {
+    std::string name;
+    std::string file;  // as the folder lists it
+  };
+  std::vector<Case> cases = {
+      {"BOARD/CONFS.DAT ", "Board/Confs.dat"},
+      {"board./confs.dat. .", "Board/Confs.dat"},
+      {"LIST.BBS.", "LIST.BBS"},
+      {"list.bbs  ", "LIST.BBS"},
+      // Made without them.
+      {"NEW.LST. ", "NEW.LST"},
+  };
+  // Where the system keeps such a name as it is, it matches as written.
+  writeFile("ODD. ", "o");
+  auto listed = [](const std::string& path) {
+    fs::path p(path);
+    fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename() == p.filename()) return true;
+    }
+    return false;
+  };
+  if (listed("ODD. ")) {
+    writeFile("ODD", "plain");
+    cases.push_back({"ODD. ", "ODD. "});
+    cases.push_back({"odd. ", "ODD. "});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE("'" + c.name + "'");
+    const std::string resolved = resolveFileName(c.name);
+    if (!listed(c.file)) writeFile(resolved, "new");
+    EXPECT_TRUE(listed(c.file)) << resolved;
+    EXPECT_TRUE(sameFile(resolved, c.file)) << resolved;
+  }
+}
+
 TEST(FileNames, ResolvesEachComponentWithoutRegardToCase) {
   ScratchDir dir;
   std::filesystem::create_directory("Board");
