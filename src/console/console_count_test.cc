@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "tests/support/random.h"
 
 namespace orvanel {
 namespace {
@@ -227,6 +229,60 @@ TEST(ConsoleWriteCount, RunsOfCountsUpMatchThePlainWrites) {
         consoleMoveTo(c, CursorPosition{12, 42});
         consoleWrite(c, "XY");
       });
+    }
+  }
+  p.finish();
+}
+
+// Counts of every size written one by one and in runs, up and down, with
+// writes, moves, colours, line ends and clears between them, at random from
+// a fixed seed: the fast console's screen stays the plain one's.
+TEST(ConsoleWriteCount, RandomRunsMatchThePlainWrites) {
+  testing::Random random{22};
+  auto below = [&](std::uint32_t n) { return (nextNumber(random) >> 8) % n; };
+  Pair p;
+  for (int action = 0; action < 500 && !::testing::Test::HasFatalFailure(); ++action) {
+    const CursorPosition at{1 + static_cast<int>(below(25)), 1 + static_cast<int>(below(80))};
+    const std::uint64_t length = below(300);
+    // Any count, or one near a change of the number of digits.
+    std::uint64_t count = 0;
+    if (below(2) == 0) {
+      std::uint64_t power = 1;
+      for (std::uint32_t k = below(13); k > 0; --k) power *= 10;
+      count = power - std::min<std::uint64_t>(power, below(300)) + below(300);
+    } else {
+      for (std::uint32_t k = 1 + below(12); k > 0; --k) count = count * 10 + below(10);
+    }
+    const Colour colour = below(3) == 0 ? kOther : kCount;
+    switch (below(8)) {
+      case 0: {
+        const std::string text(below(3), 'x');
+        p.both([&](Console& c) {
+          consoleMoveTo(c, at);
+          consoleWrite(c, text);
+        });
+        break;
+      }
+      case 1:
+        if (below(10) == 0) {
+          p.both([](Console& c) { consoleClear(c); });
+        } else {
+          p.both([](Console& c) { consoleLineEnd(c); });
+        }
+        break;
+      case 2:
+        p.countsDown(at, count, count - std::min(count, length), colour);
+        break;
+      case 3:
+        p.countsUp(at, count, count + length, colour);
+        break;
+      default: {
+        const bool up = below(2) == 0;
+        for (std::uint64_t n = 0; n < length && (up || count >= n); ++n) {
+          p.count(at, up ? count + n : count - n, colour);
+        }
+        break;
+      }
     }
   }
   p.finish();
