@@ -105,13 +105,22 @@ TEST(ViewerCommandTest, VersionAndHelp) {
   ScratchDir dir;
   CommandOutput version = view({"--version"}, dir);
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, std::string("orvanel-view ").append(kProgramVersion).append("\n"));
+  EXPECT_EQ(version.out.rfind(std::string("orvanel-view ")
+                                  .append(kProgramVersion)
+                                  .append("\nCopyright (C) 2026 the orvanel developers\n"
+                                          "License MIT: <https://opensource.org/licenses/MIT>\n"),
+                              0),
+            0U)
+      << version.out;
   CommandOutput help = view({"--help"}, dir);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out.rfind("Usage: orvanel-view", 0), 0u);
-  for (const char* option : {"--html", "--ansi", "--ascii", "--png", "-o OUT", "--page N"}) {
+  for (const char* option : {"--html", "--ansi", "--ascii", "--png", "-o OUT", "--page N",
+                             "--page=N", "--color[=WHEN]", "-h, --help", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
+  EXPECT_NE(help.out.find("\nFull documentation: man orvanel-view\nReport bugs to: "),
+            std::string::npos);
 }
 
 TEST(ViewerCommandTest, IntoAPipeThePagesFollowWithoutPausesOrControls) {
@@ -119,7 +128,7 @@ TEST(ViewerCommandTest, IntoAPipeThePagesFollowWithoutPausesOrControls) {
   ScratchDir dir;
   writeFile("two.bbs", kTwoPages);
   // File names are matched without regard to case, as the board's are.
-  CommandOutput result = view({"TWO.bbs"}, dir);
+  CommandOutput result = view({"--color=always", "TWO.bbs"}, dir);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_NE(result.out.find("\x1b[0;91;100msecond page"), std::string::npos);
@@ -127,10 +136,32 @@ TEST(ViewerCommandTest, IntoAPipeThePagesFollowWithoutPausesOrControls) {
   EXPECT_EQ(text,
             "\n\u2554\u2550\u2557\nfirst\u2022\u2190[2J page\n"
             "\nsecond page\n");
+  // Into a pipe the colours go only when asked for: no escape at all.
+  for (const char* colours : {"--color=auto", "--color=never"}) {
+    CommandOutput plain = view({colours, "two.bbs"}, dir);
+    EXPECT_EQ(plain.exitCode, 0);
+    EXPECT_EQ(plain.out, text) << colours;
+  }
+  EXPECT_EQ(view({"two.bbs"}, dir).out, text);
 
-  CommandOutput second = view({"--page", "2", "two.bbs"}, dir);
-  EXPECT_EQ(second.exitCode, 0);
-  EXPECT_EQ(withoutColourCodes(second.out), "\nsecond page\n");
+  for (const std::vector<std::string>& page :
+       {std::vector<std::string>{"--page", "2", "two.bbs"}, {"two.bbs", "--page=2"}}) {
+    CommandOutput second = view(page, dir);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.out, "\nsecond page\n");
+  }
+  CommandOutput wrong = view({"--color=sometimes", "two.bbs"}, dir);
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_EQ(wrong.err, "orvanel-view: --color takes auto, always or never, not 'sometimes'\n");
+  EXPECT_EQ(view({"--page=0", "two.bbs"}, dir).exitCode, 2);
+
+  // "-" is the display file on standard input, as a filter reads it.
+  if (findOnPath("sh").empty()) return;
+  CommandOutput piped = runCommand(
+      {"sh", "-c", "cat two.bbs | \"$0\" --ascii - && \"$0\" --page=2 - <two.bbs", viewerPath()},
+      dir.path);
+  EXPECT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_EQ(piped.out, view({"--ascii", "two.bbs"}, dir).out + "\nsecond page\n");
 }
 
 TEST(ViewerCommandTest, HtmlGoesToStandardOutputOrToTheNamedFile) {

@@ -250,7 +250,7 @@ TEST(ViewerTerminalTest, AnsiArtShowsTheCellsOfTheTerminalView) {
   const int height = rows + 10;
   for (const auto& [session, command] :
        {std::pair<std::string, std::string>{"ansi", "iconv -f CP437 -t UTF-8 forums.ans"},
-        {"term", "'" + viewerPath() + "' FORUMS.BBS </dev/null | cat"}}) {
+        {"term", "'" + viewerPath() + "' --color=always FORUMS.BBS </dev/null | cat"}}) {
     CommandOutput started = tmux.run({"new-session", "-d", "-x", "80", "-y", std::to_string(height),
                                       "-s", session, "-c", dir.path, command + "; exec sleep 60"});
     ASSERT_EQ(started.exitCode, 0) << started.err;

@@ -7,25 +7,45 @@
 #include <string>
 #include <vector>
 
+#include "base/program_notice.h"
 #include "base/run_end.h"
 #include "files/text_file.h"
 #include "forums/work_records.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
-#include "program_version.h"
+#include "platform/terminal.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: orvanel-make-conferences NAMES.TXT CONFERENCE-FILE\n"
+constexpr const char* kUsage = "Usage: orvanel-make-conferences NAMES.TXT CONFERENCE-FILE\n";
+
+constexpr const char* kHelp =
     "Writes one 213-byte conference record for each line of NAMES.TXT; an empty\n"
     "line gives an empty record. Names have at most 14 characters.\n"
-    "  --help      show this text\n"
-    "  --version   show the version\n";
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and the licence, and exit\n"
+    "\n"
+    "Exit status: 0 written, 1 an error (said on standard error), 2 a usage\n"
+    "error.\n";
+
+// Bytes as they are, so that every system says the same.
+void printError(const std::string& text) {
+  orvanel::platform::writeFile(orvanel::platform::standardError(), text.data(), text.size());
+}
 
 int fail(const std::string& message) {
-  std::fprintf(stderr, "orvanel-make-conferences: %s\n", message.c_str());
+  printError("orvanel-make-conferences: " + message + "\n");
   return 1;
+}
+
+// Standard output that cannot take the answer is an error.
+int printOrFail(const std::string& text) {
+  if (orvanel::platform::SystemError error = orvanel::platform::writeFile(
+          orvanel::platform::standardOutput(), text.data(), text.size())) {
+    return fail("write error: " + orvanel::platform::systemMessage(error));
+  }
+  return 0;
 }
 
 }  // namespace
@@ -34,15 +54,13 @@ int main(int argc, char** argv) {
   using namespace orvanel;
   const std::vector<std::string> arguments = platform::programArguments(argc, argv);
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
+    return printOrFail(std::string(kUsage) + kHelp + helpFooter("orvanel-make-conferences"));
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    std::printf("orvanel-make-conferences %s\n", kProgramVersion);
-    return 0;
+    return printOrFail(versionText("orvanel-make-conferences"));
   }
   if (arguments.size() != 2) {
-    std::fputs(kUsage, stderr);
+    printError(kUsage);
     return 2;
   }
   const std::string& listName = arguments[0];

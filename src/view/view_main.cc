@@ -4,18 +4,18 @@
 
 #include <chrono>
 #include <cstdio>
-#include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/program_notice.h"
 #include "files/file_names.h"
 #include "files/open_file.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/terminal.h"
-#include "program_version.h"
 #include "view/ansi_writer.h"
 #include "view/ascii_writer.h"
 #include "view/display_decoder.h"
@@ -33,25 +33,38 @@ constexpr int kUsageExit = 2;
 constexpr std::size_t kLargestDisplayFile = 16 * 1024 * 1024;
 
 constexpr const char* kUsage =
-    "Usage: orvanel-view [--page N] FILE\n"
-    "       orvanel-view --html|--ansi|--ascii [--page N] [-o OUT] FILE\n"
-    "       orvanel-view --png [--page N] -o OUT FILE\n"
+    "Usage: orvanel-view [--page N] [--color=WHEN] FILE\n"
+    "  or:  orvanel-view --html|--ansi|--ascii [--page N] [-o OUT] FILE\n"
+    "  or:  orvanel-view --png [--page N] -o OUT FILE\n";
+
+constexpr const char* kHelp =
     "Shows a display file the way a caller of the board sees it: colour codes\n"
     "as colours, \"@CLS@\" as a new page, \"@MORE@\" as a pause (Enter or space\n"
     "go on, q quits; when input is not a terminal the pauses pass on).\n"
-    "Or writes it in one other form (to standard output, or to OUT):\n"
-    "  --html      one HTML page\n"
-    "  --ansi      ANSI art: code page 437, colour sequences, a SAUCE record\n"
-    "  --ascii     the plain companion: no colour codes, box characters as\n"
-    "              ASCII, \"@CLS@\" and \"@MORE@\" kept\n"
-    "  --png       one PNG picture a page: OUT-1.png, OUT-2.png, ... (OUT\n"
-    "              itself with --page)\n"
-    "  -o OUT      the file to write (--png needs it)\n"
-    "  --page N    show or write page N alone\n"
-    "  --help      show this text\n"
-    "  --version   show the version\n";
+    "Or writes it in one other form (to standard output, or to OUT).\n"
+    "FILE - reads the display file from standard input.\n"
+    "\n"
+    "  --html          one HTML page\n"
+    "  --ansi          ANSI art: code page 437, colour sequences, a SAUCE record\n"
+    "  --ascii         the plain companion: no colour codes, box characters as\n"
+    "                  ASCII, \"@CLS@\" and \"@MORE@\" kept\n"
+    "  --png           one PNG picture a page: OUT-1.png, OUT-2.png, ... (OUT\n"
+    "                  itself with --page)\n"
+    "  -o OUT          the file to write (--png needs it)\n"
+    "  --page=N        show or write page N alone (or --page N)\n"
+    "  --color[=WHEN]  colours on the terminal view: auto (the default) when\n"
+    "                  standard output is a terminal, always, or never\n"
+    "  -h, --help      show this help and exit\n"
+    "      --version   show the version and the licence, and exit\n"
+    "\n"
+    "Exit status: 0 shown or written, 2 an error (said in one line on standard\n"
+    "error), 128 + N ended by signal N.\n";
+
+// The name that stands for standard input.
+constexpr const char* kStandardInput = "-";
 
 enum class Form { kTerminal, kHtml, kAnsi, kAscii, kPng };
+enum class Colours { kAuto, kAlways, kNever };
 
 struct Options {
   std::string file;
@@ -60,10 +73,14 @@ struct Options {
   std::string out;
   bool outGiven = false;
   std::size_t page = 0;  // 0: all pages
+  Colours colours = Colours::kAuto;
 };
 
 int fail(const std::string& message) {
-  std::cerr << "orvanel-view: " << message << "\n";
+  // Bytes as they are, as on standard output, so that every system says the
+  // same.
+  const std::string line = "orvanel-view: " + message + "\n";
+  platform::writeFile(platform::standardError(), line.data(), line.size());
   return kUsageExit;
 }
 
@@ -79,24 +96,33 @@ bool parsePageNumber(std::string_view text, std::size_t& page) {
   return true;
 }
 
-// Reads the whole file; false with message set when it cannot be shown.
-bool readDisplayFile(const std::string& name, std::string& bytes, std::int64_t& modified,
-                     std::string& message) {
-  std::string path = resolveFileName(name);
-  platform::File file;
-  platform::SystemError error = platform::openFile(path, platform::OpenMode::kRead, file);
+// Reads the whole file ("-": standard input, to its end); false with message
+// set when it cannot be shown.
+bool readDisplayFile(const std::string& name, std::string& bytes,
+                     std::optional<std::int64_t>& modified, std::string& message) {
+  const bool standardInput = name == kStandardInput;
+  platform::File file = platform::standardInput();
+  platform::SystemError error;
+  if (!standardInput) {
+    error = platform::openFile(resolveFileName(name), platform::OpenMode::kRead, file);
+  }
   if (error) {
     message = name + ": " + platform::systemMessage(error);
     return false;
   }
   platform::FileStatus status;
-  if (platform::fileStatus(file, status) || status.type != platform::FileType::kRegular) {
+  error = platform::fileStatus(file, status);
+  if (!standardInput && (error || status.type != platform::FileType::kRegular)) {
     message = name + (status.type == platform::FileType::kDirectory ? ": is a directory"
                                                                     : ": not a regular file");
     platform::closeFile(file);
     return false;
   }
-  modified = status.modified;
+  // A pipe has no day of its own to give the ANSI art.
+  if (!error && status.type == platform::FileType::kRegular) modified = status.modified;
+  auto close = [standardInput](platform::File& open) {
+    if (!standardInput) platform::closeFile(open);
+  };
   char buffer[65536];
   for (;;) {
     std::size_t got = 0;
@@ -104,18 +130,18 @@ bool readDisplayFile(const std::string& name, std::string& bytes, std::int64_t& 
     if (error.kind == platform::ErrorKind::kInterrupted) continue;
     if (error) {
       message = name + ": " + platform::systemMessage(error);
-      platform::closeFile(file);
+      close(file);
       return false;
     }
     if (got == 0) break;
     bytes.append(buffer, got);
     if (bytes.size() > kLargestDisplayFile) {
       message = name + ": too large for a display file (more than 16 MiB)";
-      platform::closeFile(file);
+      close(file);
       return false;
     }
   }
-  platform::closeFile(file);
+  close(file);
   if (!isDisplayText(bytes)) {
     message = name + ": not a text file (it holds NUL bytes)";
     return false;
@@ -145,9 +171,13 @@ bool writeWhole(const std::string& out, const std::string& text, std::string& me
   return true;
 }
 
-// Bytes as they are, so that every system prints the same.
-void print(std::string_view text) {
-  platform::writeFile(platform::standardOutput(), text.data(), text.size());
+// Bytes as they are, so that every system prints the same; standard output
+// that cannot take them is an error.
+int printOrFail(std::string_view text) {
+  platform::SystemError failure =
+      platform::writeFile(platform::standardOutput(), text.data(), text.size());
+  if (failure) return fail("write error: " + platform::systemMessage(failure));
+  return 0;
 }
 
 // The day a file was last written, as CCYYMMDD in UTC: the same file always
@@ -169,7 +199,7 @@ int writeForm(const Options& options, const std::string& text) {
   if (options.outGiven) {
     // Matched without regard to case, like every file name of the board.
     std::string out = resolveFileName(options.out);
-    if (sameFile(resolveFileName(options.file), out)) {
+    if (options.file != kStandardInput && sameFile(resolveFileName(options.file), out)) {
       return fail(options.out + " is the display file itself");
     }
     if (!writeWhole(out, text, message)) return fail(message);
@@ -201,12 +231,14 @@ std::string pictureName(const std::string& out, std::size_t number, bool onePage
 int writePictures(const Options& options, const DisplayFile& file, std::size_t first,
                   std::size_t count) {
   if (count == 0) return fail(options.file + " has no page to draw");
-  std::string display = resolveFileName(options.file);
+  std::string display = options.file == kStandardInput ? "" : resolveFileName(options.file);
   std::string message;
   for (std::size_t p = first; p < first + count; ++p) {
     std::string name = pictureName(options.out, p + 1, options.page != 0);
     std::string out = resolveFileName(name);
-    if (sameFile(display, out)) return fail(name + " is the display file itself");
+    if (!display.empty() && sameFile(display, out)) {
+      return fail(name + " is the display file itself");
+    }
     std::string png;
     if (!ansiPicture(ansiPicturePage(file.pages[p]), png, message)) {
       return fail(name.append(": ").append(message));
@@ -226,11 +258,24 @@ int run(const std::vector<std::string>& args) {
       if (arg == "--") {
         optionsEnd = true;
       } else if (arg == "--help" || arg == "-h") {
-        print(kUsage);
-        return 0;
+        return printOrFail(std::string(kUsage) + kHelp + helpFooter("orvanel-view"));
       } else if (arg == "--version") {
-        print(std::string("orvanel-view ") + kProgramVersion + "\n");
-        return 0;
+        return printOrFail(versionText("orvanel-view"));
+      } else if (arg == "--color" || arg.rfind("--color=", 0) == 0) {
+        std::string when = arg == "--color" ? "always" : arg.substr(8);
+        if (when == "auto") {
+          options.colours = Colours::kAuto;
+        } else if (when == "always") {
+          options.colours = Colours::kAlways;
+        } else if (when == "never") {
+          options.colours = Colours::kNever;
+        } else {
+          return fail("--color takes auto, always or never, not '" + when + "'");
+        }
+      } else if (arg.rfind("--page=", 0) == 0) {
+        if (!parsePageNumber(arg.substr(7), options.page)) {
+          return fail("--page needs a page number from 1 on, not '" + arg.substr(7) + "'");
+        }
       } else if (arg == "--html" || arg == "--ansi" || arg == "--ascii" || arg == "--png") {
         if (!options.formName.empty() && options.formName != arg) {
           return fail(options.formName + " and " + arg +
@@ -273,7 +318,7 @@ int run(const std::vector<std::string>& args) {
 
   std::string bytes;
   std::string message;
-  std::int64_t modified = 0;
+  std::optional<std::int64_t> modified;
   if (!readDisplayFile(options.file, bytes, modified, message)) return fail(message);
   DisplayFile file = decodeDisplayFile(bytes);
   std::size_t first = 0;
@@ -288,12 +333,13 @@ int run(const std::vector<std::string>& args) {
     count = 1;
   }
 
-  const std::string name = baseNameOf(options.file);
+  const std::string name =
+      options.file == kStandardInput ? "standard input" : baseNameOf(options.file);
   switch (options.form) {
     case Form::kHtml:
       return writeForm(options, displayHtml(file, name, first, count));
     case Form::kAnsi: {
-      const std::string date = fileDate(modified);
+      const std::string date = modified ? fileDate(*modified) : "";
       return writeForm(options, displayAnsi(file, first, count, AnsiArtInfo{name, date}));
     }
     case Form::kAscii:
@@ -306,7 +352,11 @@ int run(const std::vector<std::string>& args) {
 
   TerminalView view;
   view.clearPages = platform::isTerminal(view.output);
-  view.waitAtPauses = view.clearPages && platform::isTerminal(view.input);
+  // Standard input that held the display file has no keys left to give.
+  view.waitAtPauses =
+      view.clearPages && options.file != kStandardInput && platform::isTerminal(view.input);
+  view.colours =
+      options.colours == Colours::kAlways || (options.colours == Colours::kAuto && view.clearPages);
   platform::installInterruptHandlers(view.clearPages);
   // A Windows console shows the colours only in its escape mode, put back
   // at the end.

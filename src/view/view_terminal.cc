@@ -52,7 +52,7 @@ bool flush(Output& out) {
 
 // Shows the prompt and waits; the prompt is erased again whatever the answer.
 PauseAnswer pause(Output& out) {
-  out.text.append("\x1b[0m");
+  if (out.view.colours) out.text.append("\x1b[0m");
   out.text.append(kPausePrompt);
   if (!flush(out)) return PauseAnswer::kQuit;
   PauseAnswer answer = readAnswer(out.view.input);
@@ -77,6 +77,11 @@ void appendRowAnsi(std::string& out, const DisplayRow& row) {
   out.push_back('\n');
 }
 
+void appendRowText(std::string& out, const DisplayRow& row) {
+  for (const DisplayCell& cell : row.cells) out.append(cp437Utf8(cell.byte));
+  out.push_back('\n');
+}
+
 int showOnTerminal(const DisplayFile& file, std::size_t first, std::size_t count,
                    const TerminalView& view, std::string& error) {
   Output out{view, {}, {}};
@@ -84,7 +89,7 @@ int showOnTerminal(const DisplayFile& file, std::size_t first, std::size_t count
   int exitCode = 0;
   for (std::size_t p = first; p < end && p < file.pages.size() && exitCode == 0; ++p) {
     const DisplayPage& page = file.pages[p];
-    if (view.clearPages) out.text.append("\x1b[0m\x1b[H\x1b[2J");
+    if (view.clearPages) out.text.append(view.colours ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[H\x1b[2J");
     std::size_t nextPause = 0;
     for (std::size_t shown = 0; shown <= page.rows.size() && exitCode == 0; ++shown) {
       while (nextPause < page.pauses.size() && page.pauses[nextPause] == shown) {
@@ -100,12 +105,16 @@ int showOnTerminal(const DisplayFile& file, std::size_t first, std::size_t count
         if (exitCode != 0) break;
       }
       if (exitCode != 0 || shown == page.rows.size()) break;
-      appendRowAnsi(out.text, page.rows[shown]);
+      if (view.colours) {
+        appendRowAnsi(out.text, page.rows[shown]);
+      } else {
+        appendRowText(out.text, page.rows[shown]);
+      }
       if (platform::pendingInterrupt() != 0) exitCode = 128 + platform::pendingInterrupt();
     }
     if (!flush(out)) break;
   }
-  out.text.append("\x1b[0m");
+  if (view.colours) out.text.append("\x1b[0m");
   flush(out);
   if (out.failure) {
     error = "cannot write to standard output: " + platform::systemMessage(out.failure);

@@ -19,6 +19,9 @@ struct TerminalView {
   // Pauses wait for a key (standard input and output are terminals);
   // otherwise the view passes straight on.
   bool waitAtPauses = false;
+  // The colours as select-graphic codes; without them the characters alone,
+  // for a pipe or a file.
+  bool colours = true;
 };
 
 // Appends one row as ANSI text: each colour change as a select-graphic code
@@ -26,6 +29,8 @@ struct TerminalView {
 // code page 437 character in UTF-8, so no byte of the file reaches the
 // terminal as a control code. The colours are reset before the line end.
 void appendRowAnsi(std::string& out, const DisplayRow& row);
+// The same row without its colours: its characters and the line end.
+void appendRowText(std::string& out, const DisplayRow& row);
 
 // Shows count pages from page first (0-based) and returns the exit code: 0
 // when the pages were shown or the viewer was told to quit, 2 when the output

@@ -254,4 +254,12 @@ std::string viewerPath() {
 #endif
 }
 
+std::string makeConferencesPath() {
+#ifdef ORVANEL_MAKE_CONFERENCES_BINARY
+  return ORVANEL_MAKE_CONFERENCES_BINARY;
+#else
+  return "";
+#endif
+}
+
 }  // namespace orvanel::testing

@@ -36,7 +36,9 @@ struct ScopedVariable {
 // The full path of a program on PATH, or "" when there is none.
 std::string findOnPath(const std::string& name);
 
-// The orvanel-view program of this build.
+// The orvanel-view and orvanel-make-conferences programs of this build, or
+// "" when they are not built.
 std::string viewerPath();
+std::string makeConferencesPath();
 
 }  // namespace orvanel::testing
