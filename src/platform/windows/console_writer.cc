@@ -241,6 +241,19 @@ void endConsoleText() {
   }
 }
 
+void resetConsoleNow() {
+  std::unique_lock lock(gLock, kEventWait);
+  HANDLE output = gActive.load();
+  if (output == INVALID_HANDLE_VALUE) return;
+  std::wstring reset = L"\r\n";
+  if (gText.carryOut) {
+    ::SetConsoleTextAttribute(output, gText.ownAttributes);
+  } else {
+    reset.insert(0, L"\x1b[0m");
+  }
+  writeWide(output, reset);
+}
+
 bool isConsoleText(HANDLE handle) {
   HANDLE active = gActive.load();
   return active != INVALID_HANDLE_VALUE && active == handle;

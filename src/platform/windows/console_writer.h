@@ -26,6 +26,11 @@ void beginConsoleText(HANDLE output, bool carryOutEscapes);
 // console-event thread while the run's thread writes.
 void endConsoleText();
 
+// For a run ended at once from the console-event thread: the colours reset
+// and the cursor on a line of its own, as escapes reach this console. Does
+// nothing when no text goes through here.
+void resetConsoleNow();
+
 // True while writes to handle go through writeConsoleText.
 bool isConsoleText(HANDLE handle);
 

@@ -26,14 +26,7 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
   if (signal == 0) return TRUE;
   int expected = 0;
   if (!gPendingSignal.compare_exchange_strong(expected, signal)) {
-    // A console whose escapes are translated gets its colours back from
-    // restoreConsoleNow; the run's thread may be inside the translation.
-    HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    if (gLiveTerminal && !isConsoleText(output)) {
-      static const char kReset[] = "\x1b[0m\r\n";
-      DWORD put = 0;
-      ::WriteFile(output, kReset, sizeof kReset - 1, &put, nullptr);
-    }
+    if (gLiveTerminal) resetConsoleNow();
     restoreConsoleNow();
     // At once, as _exit: the run's thread may hold any lock of the runtime.
     ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(128 + signal));
