@@ -4,13 +4,20 @@
 // kept or the right new one written.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -184,6 +191,166 @@ TEST(SpecialFiles, DisplayFileThroughTheProgramsOwnDescriptors) {
        "File not found in module MIRVALEK at address 0005:0010", Listing::kKept},
   };
   for (const KindCase& c : cases) runKind(c, plain);
+}
+
+// The program run in directory as the user and group uid (root runs it, so
+// that it may become another user); returns the exit code, the screen in
+// output.
+int runAs(uid_t uid, const std::string& directory, std::string& output) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return -1;
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pipeFds[1], 1);
+    ::dup2(pipeFds[1], 2);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(122);
+    if (::chdir(directory.c_str()) != 0) ::_exit(120);
+    std::string program = programPath();
+    char argument[] = "BOARD.CFG";
+    char* argv[] = {program.data(), argument, nullptr};
+    ::execv(program.c_str(), argv);
+    ::_exit(121);
+  }
+  ::close(pipeFds[1]);
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+    output.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+struct stat statusOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+std::string attribute(const std::string& path, const char* name) {
+  char value[256];
+  ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+  return size < 0 ? std::string("<none>") : std::string(value, static_cast<std::size_t>(size));
+}
+
+// An ACL as the system keeps it: the owner rw-, user 1234 r--, the group
+// r--, the mask r--, others none.
+std::string accessControlList() {
+  std::string acl;
+  auto put = [&acl](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) acl.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  put(2, 4);
+  const std::uint32_t kNone = 0xFFFFFFFF;
+  for (const auto& [tag, perm, id] : std::vector<std::array<std::uint32_t, 3>>{{0x01, 6, kNone},
+                                                                               {0x02, 4, 1234},
+                                                                               {0x04, 4, kNone},
+                                                                               {0x10, 4, kNone},
+                                                                               {0x20, 0, kNone}}) {
+    put(tag, 2);
+    put(perm, 2);
+    put(id, 4);
+  }
+  return acl;
+}
+
+// Run as root from cron, the run replaces a listing owned by the board's
+// user: the new one keeps its owner, group, mode, ACL and attributes.
+TEST(SpecialFiles, TheReplacedListingKeepsWhatItCarried) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
+  const std::string plain = plainListing();
+  ScratchDir dir;
+  writeFile("BOARD.CFG", board());
+  writeFile("CONF.DAT", forums());
+  writeFile("BOARD.LST", kPreviousListing);
+  ASSERT_EQ(::chown("BOARD.LST", 1234, 2345), 0);
+  ASSERT_EQ(::chmod("BOARD.LST", 0640), 0);
+  const bool attributes = ::setxattr("BOARD.LST", "user.board", "kept", 4, 0) == 0;
+  const std::string acl = accessControlList();
+  const bool acls =
+      ::setxattr("BOARD.LST", "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+  const struct stat before = statusOf("BOARD.LST");
+  ProgramResult result = runProgram({"BOARD.CFG"}, dir.path);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(readFile("BOARD.LST"), plain);
+  const struct stat after = statusOf("BOARD.LST");
+  EXPECT_EQ(after.st_uid, 1234u);
+  EXPECT_EQ(after.st_gid, 2345u);
+  EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+  if (attributes) {
+    EXPECT_EQ(attribute("BOARD.LST", "user.board"), "kept");
+  }
+  if (acls) {
+    EXPECT_EQ(attribute("BOARD.LST", "system.posix_acl_access"), acl);
+  }
+  if (!attributes || !acls) std::printf("this file system keeps no user attributes or ACLs\n");
+}
+
+// Where the replace cannot keep what the listing carries (an owner the run
+// may not give, a mount point), the listing is written over the old file in
+// place; one that can be neither replaced nor written is a fatal report.
+TEST(SpecialFiles, AListingThatCannotBeReplacedIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's listing and a bind mount need root";
+  const std::string plain = plainListing();
+  constexpr uid_t kRunner = 4321;
+  struct Case {
+    const char* name;
+    mode_t mode;  // of the listing, owned by user 1234
+    int exitCode;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"another user's listing the run may write", 0666, 0, true},
+      {"another user's listing the run may not write", 0644, 255, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    writeFile("BOARD.CFG", board());
+    writeFile("CONF.DAT", forums());
+    writeFile("BOARD.LST", kPreviousListing);
+    ASSERT_EQ(::chown(dir.path.c_str(), kRunner, kRunner), 0);
+    ASSERT_EQ(::chown("BOARD.LST", 1234, 1234), 0);
+    ASSERT_EQ(::chmod("BOARD.LST", c.mode), 0);
+    const struct stat before = statusOf("BOARD.LST");
+    std::string output;
+    EXPECT_EQ(runAs(kRunner, dir.path, output), c.exitCode) << output;
+    const struct stat after = statusOf("BOARD.LST");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, 1234u);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(readFile("BOARD.LST"), c.rewritten ? plain : kPreviousListing);
+    if (!c.rewritten) {
+      EXPECT_NE(output.find("Path/File access error in module MIRVALEK at address 0006:0020"),
+                std::string::npos)
+          << output;
+      EXPECT_EQ(output.find("Thank You"), std::string::npos) << output;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      EXPECT_EQ(entry.path().filename().string().rfind(".orvanel-", 0), std::string::npos)
+          << entry.path();
+    }
+  }
+
+  // A listing bind-mounted into the board folder (a container's) cannot be
+  // renamed over; the file behind the mount takes the new listing.
+  ScratchDir dir;
+  writeFile("BOARD.CFG", board());
+  writeFile("CONF.DAT", forums());
+  writeFile("BOARD.LST", kPreviousListing);
+  writeFile("SHARED.LST", kPreviousListing);
+  const std::string listing = dir.path + "/BOARD.LST";
+  if (::mount((dir.path + "/SHARED.LST").c_str(), listing.c_str(), nullptr, MS_BIND, nullptr) !=
+      0) {
+    GTEST_SKIP() << "no bind mount here";
+  }
+  ProgramResult result = runProgram({"BOARD.CFG"}, dir.path);
+  ::umount2(listing.c_str(), MNT_DETACH);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(readFile("SHARED.LST"), plain);
 }
 
 // Another user of a board folder open to others keeps planting links under

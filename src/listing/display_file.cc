@@ -22,9 +22,13 @@ constexpr Address kRejectedName{phase::kListing, 0x30};
 constexpr Address kFollowLink{phase::kListing, 0x31};
 constexpr Address kTargetState{phase::kListing, 0x32};
 constexpr Address kKeepMode{phase::kListing, 0x33};
+constexpr Address kKeepOwner{phase::kListing, 0x34};
+constexpr Address kKeepAttributes{phase::kListing, 0x35};
 constexpr Address kCommitFile{phase::kClosing, 0x10};
 constexpr Address kRename{phase::kClosing, 0x16};
 constexpr Address kDirectorySync{phase::kClosing, 0x17};
+constexpr Address kRewrite{phase::kClosing, 0x20};
+constexpr Address kRewriteSource{phase::kClosing, 0x28};
 
 // What path is when writing it would overwrite the configuration file, the
 // conference file or a work file, else empty; state is pathState(path).
@@ -37,6 +41,58 @@ std::string_view protectedAs(const std::string& path, const PathState& state, co
   if (!conferenceFile.empty() && sameFile(state, conferenceFile)) return "is the conference file";
   if (isWorkFile(path, state, run.workFiles)) return "is a work file";
   return {};
+}
+
+// Gives the new listing the old one's owner, group, mode, ACL and extended
+// attributes. What the run may not give (an owner, a group, an attribute)
+// the replace would lose: the close then writes the listing over the old
+// file in place instead.
+void keepWhatItCarried(Run& run, const platform::File& file, const std::string& target,
+                       const FileStatus& status) {
+  // The owner first: a change of owner may clear mode bits.
+  if (SystemError error = platform::copyOwnership(file, status)) {
+    if (error.kind != ErrorKind::kAccess) failSystem(error, target, kKeepOwner);
+    run.displayInPlace = true;
+  }
+  if (SystemError error = platform::copyPermissions(file, status)) {
+    failSystem(error, target, kKeepMode);
+  }
+  // After the mode, which an ACL refines.
+  if (SystemError error = platform::copyExtendedAttributes(target, file)) {
+    if (error.kind != ErrorKind::kAccess) failSystem(error, target, kKeepAttributes);
+    run.displayInPlace = true;
+  }
+}
+
+// Writes the finished listing, complete in the temporary file, over the old
+// display file in place, as editors save a file they may not replace: it
+// keeps its owner, group, mode, ACL and attributes, and a mount point stays
+// one. The temporary is removed.
+void rewriteInPlace(Run& run) {
+  const std::string& target = run.displayTarget;
+  OwnedFile from(openFileOrFail(run.displayTemporary, platform::OpenMode::kRead, kRewriteSource));
+  OwnedFile to(openFileOrFail(target, platform::OpenMode::kWriteExisting, kRewrite));
+  const auto block = std::make_unique_for_overwrite<char[]>(kFileBlockBytes);
+  for (;;) {
+    std::size_t got =
+        readOrFail(from, block.get(), kFileBlockBytes, run.displayTemporary, kRewriteSource);
+    if (got == 0) break;
+    if (SystemError error = platform::writeFile(to, block.get(), got)) {
+      failSystem(error, target, kRewrite + fileop::kWrite);
+    }
+  }
+  if (SystemError error = platform::syncFile(to)) {
+    failSystem(error, target, kRewrite + fileop::kSync);
+  }
+  platform::File written = to.release();
+  if (SystemError error = platform::closeFile(written)) {
+    failSystem(error, target, kRewrite + fileop::kClose);
+  }
+  platform::File source = from.release();
+  platform::closeFile(source);
+  // A temporary that cannot be removed is taken by a later run's clean-up.
+  platform::removeFile(run.displayTemporary);
+  run.displayTemporary.clear();
 }
 
 }  // namespace
@@ -95,11 +151,7 @@ void openDisplayFile(Run& run) {
   }
   run.displayTemporary = temporary;
   run.display = adoptTextWriter(file, target, kListingFile);
-  if (replacing) {
-    if (SystemError error = platform::copyPermissions(file, status)) {
-      failSystem(error, target, kKeepMode);
-    }
-  }
+  if (replacing) keepWhatItCarried(run, file, target, status);
 }
 
 void finishDisplayFile(Run& run) {
@@ -112,16 +164,24 @@ void commitDisplayFile(Run& run) {
   run.display.blocks.address = kCommitFile;
   closeWriter(run.display);
   if (run.displayTemporary.empty()) return;
-  bool kept = false;
-  if (SystemError error = platform::replaceFile(run.displayTemporary, run.displayTarget, kept)) {
+  if (!run.displayInPlace) {
+    bool kept = false;
+    SystemError error = platform::replaceFile(run.displayTemporary, run.displayTarget, kept);
     // The old listing gone and the new one unable to take its name: it
     // stays, and the report names it, for the operator to rename.
-    if (kept) {
+    if (error && kept) {
       std::string temporary = run.displayTemporary;
       run.displayTemporary.clear();
       failSystem(error, temporary, kRename);
     }
-    failSystem(error, run.displayTarget, kRename);
+    // A mount point, or a rename refused in a sticky folder: the listing is
+    // written over the old one instead.
+    if (error && !platform::rewriteMayServe(error)) failSystem(error, run.displayTarget, kRename);
+    run.displayInPlace = static_cast<bool>(error);
+  }
+  if (run.displayInPlace) {
+    rewriteInPlace(run);
+    return;
   }
   run.displayTemporary.clear();
   if (SystemError error = platform::syncDirectory(directoryOf(run.displayTarget))) {

@@ -90,6 +90,8 @@ struct FileStatus {
   std::uint64_t device = 0;
   std::uint64_t identity = 0;
   std::uint32_t permissions = 0;
+  std::uint32_t owner = 0;  // user and group numbers (0 on Windows)
+  std::uint32_t group = 0;
   std::int64_t modified = 0;  // last written, in seconds since 1970-01-01 UTC
 };
 
@@ -106,6 +108,23 @@ SystemError readLink(const std::string& path, std::string& target);
 // Gives file the permissions that status describes (the old file's, for a
 // file that replaces it). Does nothing where permissions are not modes.
 SystemError copyPermissions(const File& file, const FileStatus& status);
+
+// Gives file the owner and group that status describes. kAccess when the run
+// may not give them. Does nothing where the system keeps them apart from the
+// contents (Windows: replaceFile keeps the old file's security).
+SystemError copyOwnership(const File& file, const FileStatus& status);
+
+// Gives file every extended attribute of the file at path (an ACL among
+// them, as the system keeps it). kAccess when one cannot be given; none to
+// give where the file system keeps none. Does nothing on Windows, where
+// replaceFile keeps them.
+SystemError copyExtendedAttributes(const std::string& path, const File& file);
+
+// True when replaceFile failed for a reason that writing the new contents
+// over the old file in place may get round: the old file is a mount point,
+// or the rename was refused in its folder (a sticky one). Never on Windows,
+// where a refusal means another program holds the old file.
+bool rewriteMayServe(const SystemError& replaceError);
 
 // Puts the closed file from in place of to, in one step: a reader sees the
 // old file or the new one, never a part. The old file's attributes are kept

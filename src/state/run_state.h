@@ -38,6 +38,7 @@ struct Run {
   TextWriter display;            // the listing being written
   std::string displayTemporary;  // new display file, renamed over the old at the close
   std::string displayTarget;
+  bool displayInPlace = false;  // the close writes the new listing over the old one
 
   explicit Run(Console& c) : console(c) {}
 };

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,6 +56,8 @@ FileStatus statusOf(const struct stat& info) {
   status.device = static_cast<std::uint64_t>(info.st_dev);
   status.identity = static_cast<std::uint64_t>(info.st_ino);
   status.permissions = static_cast<std::uint32_t>(info.st_mode & 07777);
+  status.owner = static_cast<std::uint32_t>(info.st_uid);
+  status.group = static_cast<std::uint32_t>(info.st_gid);
   status.modified = static_cast<std::int64_t>(info.st_mtime);
   return status;
 }
@@ -202,6 +205,60 @@ SystemError copyPermissions(const File& file, const FileStatus& status) {
     return lastError();
   }
   return {};
+}
+
+SystemError copyOwnership(const File& file, const FileStatus& status) {
+  if (SystemError fault = takeInjectedFault("copyOwnership")) return fault;
+  if (::fchown(descriptorOf(file), static_cast<uid_t>(status.owner),
+               static_cast<gid_t>(status.group)) != 0) {
+    return lastError();
+  }
+  return {};
+}
+
+SystemError copyExtendedAttributes(const std::string& path, const File& file) {
+  if (SystemError fault = takeInjectedFault("copyExtendedAttributes")) return fault;
+  std::string names;
+  for (;;) {
+    ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
+    if (size < 0 && (errno == ENOTSUP || errno == ENOSYS)) return {};
+    if (size < 0) return lastError();
+    names.resize(static_cast<std::size_t>(size));
+    size = ::listxattr(path.c_str(), names.data(), names.size());
+    // The list grew meanwhile: ask again.
+    if (size < 0 && errno == ERANGE) continue;
+    if (size < 0) return lastError();
+    names.resize(static_cast<std::size_t>(size));
+    break;
+  }
+  std::string value;
+  for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    const char* name = names.c_str() + at;
+    ssize_t size;
+    for (;;) {
+      size = ::getxattr(path.c_str(), name, nullptr, 0);
+      if (size < 0) break;
+      value.resize(static_cast<std::size_t>(size));
+      size = ::getxattr(path.c_str(), name, value.data(), value.size());
+      if (size >= 0 || errno != ERANGE) break;
+    }
+    // Gone meanwhile: nothing to keep.
+    if (size < 0 && errno == ENODATA) continue;
+    if (size < 0) return lastError();
+    if (::fsetxattr(descriptorOf(file), name, value.data(), static_cast<std::size_t>(size), 0) !=
+        0) {
+      // An attribute the new file cannot take is one the replace would lose.
+      if (errno == ENOTSUP || errno == EPERM || errno == EACCES) {
+        return SystemError{ErrorKind::kAccess, errno};
+      }
+      return lastError();
+    }
+  }
+  return {};
+}
+
+bool rewriteMayServe(const SystemError& replaceError) {
+  return replaceError.code == EBUSY || replaceError.code == EPERM || replaceError.code == EACCES;
 }
 
 SystemError replaceFile(const std::string& from, const std::string& to) {

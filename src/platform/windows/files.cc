@@ -313,6 +313,20 @@ SystemError copyPermissions(const File&, const FileStatus&) {
   return {};
 }
 
+SystemError copyOwnership(const File&, const FileStatus&) {
+  if (SystemError fault = takeInjectedFault("copyOwnership")) return fault;
+  return {};
+}
+
+SystemError copyExtendedAttributes(const std::string&, const File&) {
+  if (SystemError fault = takeInjectedFault("copyExtendedAttributes")) return fault;
+  return {};
+}
+
+bool rewriteMayServe(const SystemError&) {
+  return false;
+}
+
 SystemError removeFile(const std::string& path) {
   if (SystemError fault = takeInjectedFault("removeFile")) return fault;
   std::wstring wide;
