@@ -23,6 +23,11 @@ namespace {
 #if defined(__GLIBC__) && !defined(ORVANEL_TEST_FOREIGN_HEAP)
 
 constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+#if defined(ORVANEL_UNDER_EMULATOR)
+constexpr bool kUnderEmulator = true;
+#else
+constexpr bool kUnderEmulator = false;
+#endif
 
 // True when the mapping that holds [from, from + size) is advised for huge
 // pages, as /proc/self/smaps tells ("hg" among its flags).
@@ -70,7 +75,9 @@ bool advisedForHugePages(std::uintptr_t from, std::uintptr_t size) {
                  static_cast<unsigned long>(boundary));
     std::_Exit(1);
   }
-  if (!advisedForHugePages(boundary, kHuge)) {
+  // qemu's user mode takes the advice and drops it, so under it only where
+  // the buffers lie is seen.
+  if (!kUnderEmulator && !advisedForHugePages(boundary, kHuge)) {
     std::fprintf(stderr, "%#lx and the 2 MiB after it not advised for huge pages\n",
                  static_cast<unsigned long>(boundary));
     std::_Exit(2);
