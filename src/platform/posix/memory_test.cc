@@ -1,6 +1,7 @@
 #include "platform/memory.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -88,6 +89,9 @@ bool advisedForHugePages(std::uintptr_t from, std::uintptr_t size) {
 TEST(PrepareHeap, TheRunsBuffersLieInTwoMegabytesAdvisedForHugePages) {
   if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) {
     GTEST_SKIP() << "the kernel has no transparent huge pages";
+  }
+  if (::sysconf(_SC_PAGESIZE) != 4096) {
+    GTEST_SKIP() << "pages are not 4 KiB, so the heap is left as it is";
   }
   // The check is made in a fresh run of this program, whose heap no earlier
   // test has used.
