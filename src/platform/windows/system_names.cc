@@ -39,10 +39,10 @@ SystemError systemName(const std::string& path, std::wstring& wide) {
   if (namesWindowsDevice(path)) return errorFromWindows(ERROR_INVALID_NAME);
   wide = wideFromCp437(path);
   std::replace(wide.begin(), wide.end(), L'/', L'\\');
-  if (wide.size() < kShortEnough || startsWith(wide, L"\\\\?\\") || startsWith(wide, L"\\\\.\\")) {
-    return {};
-  }
+  if (startsWith(wide, L"\\\\?\\") || startsWith(wide, L"\\\\.\\")) return {};
+  // A short name in a folder deep enough is long too: the full path tells.
   std::wstring full = fullPathOf(wide);
+  if (full.size() < kShortEnough) return {};
   if (startsWith(full, L"\\\\?\\") || startsWith(full, L"\\\\.\\")) {
     wide = full;
     return {};
