@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -351,6 +352,89 @@ TEST(SpecialFiles, AListingThatCannotBeReplacedIsWrittenInPlace) {
   ::umount2(listing.c_str(), MNT_DETACH);
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(readFile("SHARED.LST"), plain);
+}
+
+bool temporaryHere() {
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    if (entry.path().filename().string().rfind(".orvanel-", 0) == 0) return true;
+  }
+  return false;
+}
+
+// A second interrupt while the display file is synced (Ctrl-C twice, or
+// SIGINT then SIGTERM) ends the run at once, and still takes the run's own
+// temporary with it. strace holds the sync long enough to send both.
+TEST(SpecialFiles, ASecondInterruptLeavesNoTemporary) {
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+  ScratchDir dir;
+  writeFile("BOARD.CFG", board());
+  writeFile("CONF.DAT", forums());
+  writeFile("BOARD.LST", kPreviousListing);
+  pid_t tracer = ::fork();
+  if (tracer == 0) {
+    int devnull = ::open("/dev/null", O_RDWR);
+    ::dup2(devnull, 0);
+    ::dup2(devnull, 1);
+    ::dup2(devnull, 2);
+    std::string program = programPath();
+    const char* argv[] = {"strace",
+                          "-qq",
+                          "-o",
+                          "/dev/null",
+                          "-e",
+                          "trace=fsync",
+                          "-e",
+                          "inject=fsync:delay_enter=3000000:when=1",
+                          program.c_str(),
+                          "BOARD.CFG",
+                          nullptr};
+    ::execvp("strace", const_cast<char* const*>(argv));
+    ::_exit(121);
+  }
+  pid_t run = 0;
+  for (int i = 0; i < 1000 && (run == 0 || !temporaryHere()); ++i) {
+    ::usleep(10000);
+    std::ifstream children("/proc/" + std::to_string(tracer) + "/task/" + std::to_string(tracer) +
+                           "/children");
+    children >> run;
+  }
+  ASSERT_NE(run, 0);
+  ASSERT_TRUE(temporaryHere());
+  ::usleep(100000);
+  ::kill(run, SIGINT);
+  ::usleep(100000);
+  ::kill(run, SIGTERM);
+  int status = 0;
+  ::waitpid(tracer, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_TRUE(WEXITSTATUS(status) == 128 + SIGINT || WEXITSTATUS(status) == 128 + SIGTERM)
+      << WEXITSTATUS(status);
+  EXPECT_FALSE(temporaryHere());
+  EXPECT_EQ(readFile("BOARD.LST"), kPreviousListing);
+}
+
+// A run killed outright or cut by a power failure leaves its temporary: a
+// completed run removes those of processes that no longer run, beside its
+// display file, and no other file.
+TEST(SpecialFiles, ACompletedRunRemovesStaleTemporaries) {
+  ScratchDir dir;
+  std::filesystem::create_directory("LISTS");
+  writeFile("BOARD.CFG", board("CONF.DAT", "LISTS/BOARD.LST"));
+  writeFile("CONF.DAT", forums());
+  pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string stale = "LISTS/.orvanel-" + std::to_string(ended) + "-0.new";
+  const std::string running = "LISTS/.orvanel-" + std::to_string(::getpid()) + "-3.new";
+  const std::string other = "LISTS/.orvanel-" + std::to_string(ended) + "-0.old";
+  const std::string here = ".orvanel-" + std::to_string(ended) + "-1.new";
+  for (const std::string& name : {stale, running, other, here}) writeFile(name, "left");
+  ProgramResult result = runProgram({"BOARD.CFG"}, dir.path);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_FALSE(pathExists(stale));
+  EXPECT_TRUE(pathExists(running));
+  EXPECT_TRUE(pathExists(other));
+  EXPECT_TRUE(pathExists(here));
 }
 
 // Another user of a board folder open to others keeps planting links under

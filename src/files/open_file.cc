@@ -1,5 +1,11 @@
 #include "files/open_file.h"
 
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "base/paths.h"
+
 namespace orvanel {
 
 namespace {
@@ -63,6 +69,45 @@ platform::SystemError createTemporaryBeside(const std::string& target, platform:
     }
     if (error) temporary.clear();
     return error;
+  }
+}
+
+namespace {
+
+// The process number of a temporary's name ".orvanel-PID-N.new", or 0 for
+// a name of any other shape.
+std::uint64_t temporaryOwner(const std::string& name) {
+  constexpr std::string_view kStem = ".orvanel-";
+  constexpr std::string_view kEnd = ".new";
+  if (name.size() <= kStem.size() + kEnd.size() || name.compare(0, kStem.size(), kStem) != 0 ||
+      name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) != 0) {
+    return 0;
+  }
+  const std::string_view middle =
+      std::string_view(name).substr(kStem.size(), name.size() - kStem.size() - kEnd.size());
+  const std::size_t dash = middle.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == middle.size() || dash > 18) {
+    return 0;
+  }
+  std::uint64_t pid = 0;
+  for (std::size_t i = 0; i < middle.size(); ++i) {
+    if (i == dash) continue;
+    if (middle[i] < '0' || middle[i] > '9') return 0;
+    if (i < dash) pid = pid * 10 + static_cast<std::uint64_t>(middle[i] - '0');
+  }
+  return pid;
+}
+
+}  // namespace
+
+void removeStaleTemporariesBeside(const std::string& target) {
+  const std::string directory = directoryOf(target);
+  std::vector<std::string> names;
+  if (platform::listDirectory(directory, names)) return;
+  for (const std::string& name : names) {
+    const std::uint64_t owner = temporaryOwner(name);
+    if (owner == 0 || owner == platform::processId() || platform::processRuns(owner)) continue;
+    platform::removeFile(directory + name);
   }
 }
 

@@ -31,6 +31,11 @@ std::int64_t failOnDirectory(const platform::File& file, const std::string& path
 // file has, for writing, and sets temporary to that name; the file is to
 // replace target once complete (platform::replaceFile). New-file
 // permissions apply. Returns what went wrong; nothing ends the run here.
+// Deletes the temporaries of createTemporaryBeside's naming beside target
+// whose process no longer runs (a run killed outright or cut by a power
+// failure left them). Failures are passed over: a later run tries again.
+void removeStaleTemporariesBeside(const std::string& target);
+
 platform::SystemError createTemporaryBeside(const std::string& target, platform::File& file,
                                             std::string& temporary);
 

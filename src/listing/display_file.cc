@@ -7,6 +7,7 @@
 #include "files/open_file.h"
 #include "files/text_file.h"
 #include "platform/files.h"
+#include "platform/interrupts.h"
 
 namespace orvanel {
 
@@ -93,6 +94,7 @@ void rewriteInPlace(Run& run) {
   // A temporary that cannot be removed is taken by a later run's clean-up.
   platform::removeFile(run.displayTemporary);
   run.displayTemporary.clear();
+  platform::removeOnSecondInterrupt("");
 }
 
 }  // namespace
@@ -150,6 +152,7 @@ void openDisplayFile(Run& run) {
     failSystem(error, target, kListingFile + fileop::kOpen);
   }
   run.displayTemporary = temporary;
+  platform::removeOnSecondInterrupt(temporary);
   run.display = adoptTextWriter(file, target, kListingFile);
   if (replacing) keepWhatItCarried(run, file, target, status);
 }
@@ -172,6 +175,7 @@ void commitDisplayFile(Run& run) {
     if (error && kept) {
       std::string temporary = run.displayTemporary;
       run.displayTemporary.clear();
+      platform::removeOnSecondInterrupt("");
       failSystem(error, temporary, kRename);
     }
     // A mount point, or a rename refused in a sticky folder: the listing is
@@ -181,12 +185,15 @@ void commitDisplayFile(Run& run) {
   }
   if (run.displayInPlace) {
     rewriteInPlace(run);
+    removeStaleTemporariesBeside(run.displayTarget);
     return;
   }
   run.displayTemporary.clear();
+  platform::removeOnSecondInterrupt("");
   if (SystemError error = platform::syncDirectory(directoryOf(run.displayTarget))) {
     failSystem(error, run.displayTarget, kDirectorySync);
   }
+  removeStaleTemporariesBeside(run.displayTarget);
 }
 
 }  // namespace orvanel

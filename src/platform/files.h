@@ -185,4 +185,8 @@ SystemError openOwnDescriptor(const std::string& path, File& file);
 // The number of this process, for names of files no other run can take.
 std::uint64_t processId();
 
+// True when a process of that number runs now (for all this program can
+// tell: one it may not look at runs).
+bool processRuns(std::uint64_t id);
+
 }  // namespace orvanel::platform

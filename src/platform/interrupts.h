@@ -3,6 +3,8 @@
 // Interrupts from outside: SIGINT, SIGTERM and SIGHUP on POSIX; Ctrl-C and
 // Ctrl-Break (as SIGINT) and the closing of the console window (as SIGHUP)
 // on Windows.
+#include <string>
+
 namespace orvanel::platform {
 
 // Signal numbers as POSIX gives them, on every system, so that an exit code
@@ -21,5 +23,10 @@ void installInterruptHandlers(bool liveTerminal);
 
 // The number of the interrupt waiting to end the run, or 0.
 int pendingInterrupt();
+
+// The file a second interrupt deletes before it ends the process: the run's
+// own temporary display file, which no later run would take for its own.
+// "" for none. The name is copied into room the handler keeps.
+void removeOnSecondInterrupt(const std::string& path);
 
 }  // namespace orvanel::platform

@@ -1,6 +1,7 @@
 #include "state/run_state.h"
 
 #include "platform/files.h"
+#include "platform/interrupts.h"
 
 namespace orvanel {
 
@@ -14,6 +15,7 @@ void closeAllFiles(Run& run) {
     // A listing that was not completed never replaces the one callers see.
     platform::removeFile(run.displayTemporary);
     run.displayTemporary.clear();
+    platform::removeOnSecondInterrupt("");
   }
 }
 

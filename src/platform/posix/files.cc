@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 #include <utility>
 
 #include "platform/fault_injection.h"
@@ -373,6 +375,11 @@ SystemError openOwnDescriptor(const std::string& path, File& file) {
 
 std::uint64_t processId() {
   return static_cast<std::uint64_t>(::getpid());
+}
+
+bool processRuns(std::uint64_t id) {
+  if (id == 0 || id > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max())) return false;
+  return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace orvanel::platform

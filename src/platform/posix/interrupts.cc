@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/posix/terminal_restore.h"
@@ -15,6 +16,10 @@ namespace {
 volatile std::sig_atomic_t gPendingSignal = 0;
 volatile std::sig_atomic_t gLiveTerminal = 0;
 
+// The path removeOnSecondInterrupt names, valid while gRemoveSet is 1.
+char gRemovePath[4096];
+volatile std::sig_atomic_t gRemoveSet = 0;
+
 void onInterrupt(int signal) {
   if (gPendingSignal != 0) {
     if (gLiveTerminal != 0) {
@@ -23,6 +28,7 @@ void onInterrupt(int signal) {
       (void)ignored;
     }
     restoreKeyModeNow();
+    if (gRemoveSet != 0) ::unlink(gRemovePath);
     ::_exit(128 + signal);
   }
   gPendingSignal = signal;
@@ -42,6 +48,14 @@ void installInterruptHandlers(bool liveTerminal) {
 
 int pendingInterrupt() {
   return gPendingSignal;
+}
+
+void removeOnSecondInterrupt(const std::string& path) {
+  gRemoveSet = 0;
+  // A name too long for the room is left for a later run's clean-up.
+  if (path.empty() || path.size() >= sizeof gRemovePath) return;
+  std::memcpy(gRemovePath, path.c_str(), path.size() + 1);
+  gRemoveSet = 1;
 }
 
 }  // namespace orvanel::platform

@@ -398,6 +398,16 @@ std::uint64_t processId() {
   return ::GetCurrentProcessId();
 }
 
+bool processRuns(std::uint64_t id) {
+  if (id == 0 || id > 0xFFFFFFFFu) return false;
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+  if (process == nullptr) return ::GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  bool runs = ::GetExitCodeProcess(process, &code) != 0 && code == STILL_ACTIVE;
+  ::CloseHandle(process);
+  return runs;
+}
+
 bool namesOwnDescriptor(const std::string&) {
   return false;
 }

@@ -3,11 +3,15 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <string>
 
 #include "platform/windows/console_events.h"
 #include "platform/windows/console_restore.h"
 #include "platform/windows/console_writer.h"
+#include "platform/windows/wide_names.h"
 
 namespace orvanel::platform {
 
@@ -20,6 +24,10 @@ constexpr DWORD kCloseGraceMilliseconds = 10000;
 std::atomic<int> gPendingSignal{0};
 std::atomic<bool> gLiveTerminal{false};
 
+// The path removeOnSecondInterrupt names, valid while gRemoveSet is true.
+wchar_t gRemovePath[32768];
+std::atomic<bool> gRemoveSet{false};
+
 // Runs on a thread of its own that the system starts for each event.
 BOOL WINAPI onConsoleEvent(DWORD event) {
   int signal = signalForConsoleEvent(event);
@@ -28,6 +36,7 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
   if (!gPendingSignal.compare_exchange_strong(expected, signal)) {
     if (gLiveTerminal) resetConsoleNow();
     restoreConsoleNow();
+    if (gRemoveSet) ::DeleteFileW(gRemovePath);
     // At once, as _exit: the run's thread may hold any lock of the runtime.
     ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(128 + signal));
   }
@@ -68,6 +77,17 @@ void installInterruptHandlers(bool liveTerminal) {
 
 int pendingInterrupt() {
   return gPendingSignal.load();
+}
+
+void removeOnSecondInterrupt(const std::string& path) {
+  gRemoveSet = false;
+  if (path.empty()) return;
+  std::wstring wide = wideFromCp437(path);
+  // A name too long for the room is left for a later run's clean-up.
+  if (wide.size() >= std::size(gRemovePath)) return;
+  std::copy(wide.begin(), wide.end(), gRemovePath);
+  gRemovePath[wide.size()] = L'\0';
+  gRemoveSet = true;
 }
 
 }  // namespace orvanel::platform
