@@ -1,7 +1,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "files/text_file.h"
 
 namespace orvanel {
 
@@ -10,10 +13,14 @@ namespace orvanel {
 // validation both work from it, so a file that can be read only once (a
 // pipe, a FIFO) serves both.
 struct ConfigurationText {
-  std::string bytes;
+  // The bytes the lines are views into: the file's as read, or for a file
+  // read as UTF-8 its lines in code page 437, one after another. A move
+  // leaves them where they stand, so a moved text's lines stay valid; a
+  // text cannot be copied.
+  TextBlock bytes;
   // lines[i] is physical line i + 1 of the file, comment lines included; a
   // Ctrl-Z ends the text.
-  std::vector<std::string> lines;
+  std::vector<std::string_view> lines;
   // A file that begins with a UTF-8 byte-order mark (as Windows editors save
   // it) is read as UTF-8, its lines turned into code page 437. These are the
   // lines that cannot be, in order: each line's text ends where its first
@@ -31,6 +38,6 @@ ConfigurationText readConfiguration(const std::string& name);
 
 // The text of bytes as a configuration file holding them would be read:
 // without a byte-order mark the bytes stand as they are.
-ConfigurationText configurationTextOf(std::string bytes);
+ConfigurationText configurationTextOf(std::string_view bytes);
 
 }  // namespace orvanel

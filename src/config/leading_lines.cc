@@ -15,7 +15,7 @@ void readLeadingLines(Run& run, const ConfigurationText& text) {
   std::string leading[3];
   std::string lastRead;
   int found = 0;
-  for (const std::string& line : text.lines) {
+  for (std::string_view line : text.lines) {
     lastRead = line;
     if (isCommentLine(line)) continue;
     leading[found++] = line;

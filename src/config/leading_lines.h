@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "config/configuration_text.h"
 #include "state/run_state.h"
@@ -9,7 +10,7 @@
 namespace orvanel {
 
 // True for a line that the readings of the leading lines pass over.
-inline bool isCommentLine(const std::string& line) {
+inline bool isCommentLine(std::string_view line) {
   return !line.empty() && line[0] == ';';
 }
 

@@ -143,9 +143,12 @@ void validateConfiguration(Run& run, const ConfigurationText& text) {
   run.forumLines = adoptTextWriter(forumLines.file, forumLines.path, kForumLinesFile);
   // Comment lines among the leading lines are passed over as the leading-line
   // reading passes over them, so both agree on where the entries begin.
+  // One string takes each line in turn: its room, once grown, serves them all.
+  std::string line;
   for (std::size_t i = firstEntryLine(text); i < text.lines.size(); ++i) {
     run.configurationLine = i + 1;
-    validateEntry(run, text.lines[i]);
+    line.assign(text.lines[i]);
+    validateEntry(run, line);
   }
   run.configurationLine = 0;
   endProgress(run.console, progress);

@@ -221,14 +221,16 @@ CheckResult checkConfiguration(const std::string& commandLine) {
   } catch (const RunEnd& end) {
     addEnd(check, end);
   }
+  std::string line;
   for (std::size_t i = firstEntryLine(text); i < text.lines.size(); ++i) {
     if (unconverted[i]) continue;
+    line.assign(text.lines[i]);
     run.configurationLine = i + 1;
     std::size_t rangesBefore = run.ranges.size();
     std::int64_t forumsBefore = run.forumCount;
     try {
-      validateEntry(run, text.lines[i]);
-      checkAcceptedEntry(check, i + 1, text.lines[i], rangesBefore, forumsBefore);
+      validateEntry(run, line);
+      checkAcceptedEntry(check, i + 1, line, rangesBefore, forumsBefore);
     } catch (const RunEnd& end) {
       addEnd(check, end);
     }
