@@ -43,10 +43,7 @@ void Console::send() {
   out_.clear();
 }
 
-void Console::pollInterrupt() {
-  if (!interruptsPolled_) return;
-  const int signal = platform::pendingInterrupt();
-  if (signal == 0) return;
+void Console::endOnInterrupt(int signal) {
   interruptsPolled_ = false;
   endRun(128 + signal);
 }
@@ -59,9 +56,7 @@ void Console::draw() {
   writesSinceClock_ = 0;
 }
 
-void Console::maybeDraw() {
-  if (view_ != ConsoleView::kLive || drawsHeld_) return;
-  if (++writesSinceClock_ < kWritesPerClockLook) return;
+void Console::drawWhenDue() {
   writesSinceClock_ = 0;
   if (platform::monotonicNanos() - lastDraw_ >= kDrawInterval) draw();
 }
@@ -150,10 +145,6 @@ void consoleLineEnd(Console& console) {
 void consoleWriteLine(Console& console, std::string_view text) {
   consoleWrite(console, text);
   consoleLineEnd(console);
-}
-
-void consoleMoveTo(Console& console, CursorPosition position) {
-  moveCursor(console.screen_, position.row, position.column);
 }
 
 CursorPosition consoleCursor(const Console& console) {

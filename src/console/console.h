@@ -8,6 +8,7 @@
 #include "base/screen.h"
 #include "console/count_writer.h"
 #include "console/live_view.h"
+#include "platform/interrupts.h"
 #include "platform/terminal.h"
 
 namespace orvanel {
@@ -103,9 +104,21 @@ struct Console {
   static constexpr std::uint32_t kWritesPerClockLook = 256;
 
   void send();
-  void pollInterrupt();
+  // Inline, as are maybeDraw and consoleMoveTo: every console call and every
+  // count left to the general case makes them.
+  void pollInterrupt() {
+    if (!interruptsPolled_) return;
+    if (const int signal = platform::pendingInterrupt(); signal != 0) endOnInterrupt(signal);
+  }
+  [[noreturn]] void endOnInterrupt(int signal);
   void draw();
-  void maybeDraw();
+  // A look at the clock after every so many writes, a draw when it is time.
+  void maybeDraw() {
+    if (view_ != ConsoleView::kLive || drawsHeld_) return;
+    if (++writesSinceClock_ < kWritesPerClockLook) return;
+    drawWhenDue();
+  }
+  void drawWhenDue();
   void writeTranscript();
   // The counts stepped inline count as writes for the draw clock; then the
   // interrupt poll they left out.
@@ -141,6 +154,10 @@ struct Console {
 // A console whose output is collected in capture, in the plain transcript.
 void openCaptureConsole(Console& console, std::string* capture);
 void consoleWriteLine(Console& console, std::string_view text);
+
+inline void consoleMoveTo(Console& console, CursorPosition position) {
+  moveCursor(console.screen_, position.row, position.column);
+}
 
 inline void consoleSetColour(Console& console, Colour colour) {
   ++console.screen_.changes;
