@@ -58,7 +58,7 @@ const KeyEntry kKeys[] = {
 const KeyEntry* findKey(const std::string& line) {
   for (const KeyEntry& entry : kKeys) {
     if (line.size() >= entry.text.size() &&
-        upperAscii(std::string_view(line).substr(0, entry.text.size())) == entry.text) {
+        equalIgnoringCase(std::string_view(line).substr(0, entry.text.size()), entry.text)) {
       return &entry;
     }
   }
