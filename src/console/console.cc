@@ -14,11 +14,17 @@ namespace {
 constexpr std::int64_t kDrawInterval = 33 * 1000 * 1000;  // about 30 draws a second
 
 // Pauses briefly, discards typed-ahead input, then reads one key without
-// echo and restores the terminal's input mode.
+// echo and restores the terminal's input mode. The key mode comes before the
+// pause: keys typed meanwhile are not echoed over the screen, and a Windows
+// console has its own output mode back for all of the wait, so a run ended
+// hard during the pause leaves it as it was.
 void waitForKey(platform::File input) {
-  platform::pauseFor(300);
-  if (platform::pendingInterrupt() != 0) return;
   if (!platform::beginRawKeys(input)) return;
+  platform::pauseFor(300);
+  if (platform::pendingInterrupt() != 0) {
+    platform::endRawKeys(input);
+    return;
+  }
   platform::discardTypedKeys(input);
   char key = 0;
   while (platform::readKey(input, key).kind == platform::ErrorKind::kInterrupted &&

@@ -1,10 +1,12 @@
 // Another program for the Windows console tests: runs a program in its own
 // console and writes the console's modes and code pages before and after.
-//   orvanel-test-console-probe REPORT [--kill-at TEXT] PROGRAM ARGUMENTS...
+//   orvanel-test-console-probe REPORT [--kill-at TEXT | --kill-soon-at TEXT]
+//                              PROGRAM ARGUMENTS...
 // REPORT gets "before", "after" (input mode, output mode, input and output
 // code page) and the program's exit code. With --kill-at the program is
 // ended outright, as the task manager ends it, once TEXT shows on the
-// console (and the program has had a second to begin waiting on it).
+// console (and the program has had a second to begin waiting on it); with
+// --kill-soon-at as soon as TEXT shows.
 // Ctrl-C reaches the program; this one outlives it.
 
 #define WIN32_LEAN_AND_MEAN
@@ -52,8 +54,11 @@ int main(int argc, char** argv) {
   if (argc < 3) return 2;
   int first = 2;
   std::wstring killAt;
-  if (std::string(argv[2]) == "--kill-at" && argc >= 5) {
+  DWORD killDelay = 1000;
+  const std::string option = argv[2];
+  if ((option == "--kill-at" || option == "--kill-soon-at") && argc >= 5) {
     killAt = wideOf(argv[3]);
+    if (option == "--kill-soon-at") killDelay = 0;
     first = 4;
   }
   std::wstring commandLine;
@@ -75,7 +80,7 @@ int main(int argc, char** argv) {
   while (::WaitForSingleObject(process.hProcess, 100) == WAIT_TIMEOUT) {
     if (!killAt.empty() && consoleShows(killAt)) {
       // Once the text shows, the wait for a key begins in a moment.
-      ::Sleep(1000);
+      ::Sleep(killDelay);
       ::TerminateProcess(process.hProcess, 9);
       ::WaitForSingleObject(process.hProcess, INFINITE);
     }
