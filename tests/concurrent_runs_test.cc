@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/listing_fixture.h"
+#include "tests/support/exec_program.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {
@@ -67,11 +68,7 @@ pid_t startProgram(const std::string& directory, const std::string& output,
     ::dup2(devnull, 0);
     ::dup2(out, 1);
     ::dup2(out, 2);
-    std::string program = programPath();
-    char argument[] = "BOARD.CFG";
-    char* argv[] = {program.data(), argument, nullptr};
-    ::execv(program.c_str(), argv);
-    ::_exit(121);
+    execProgram("BOARD.CFG");
   }
   return child;
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/support/command_output.h"
+#include "tests/support/exec_program.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {
@@ -542,11 +543,7 @@ int runWithStdout(Stdout kind, const std::string& directory) {
         break;
     }
     if (::chdir(directory.c_str()) != 0) ::_exit(120);
-    std::string program = programPath();
-    char argument[] = "BOARD.CFG";
-    char* argv[] = {program.data(), argument, nullptr};
-    ::execv(program.c_str(), argv);
-    ::_exit(121);
+    execProgram("BOARD.CFG");
   }
   if (pipeFds[1] >= 0) ::close(pipeFds[1]);
   int status = 0;

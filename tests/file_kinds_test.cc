@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/exec_program.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {
@@ -125,7 +126,7 @@ void runKind(const KindCase& c, const std::string& plain) {
 
 const char* const kThanks = "Forum Listing Generated ---- Thank You";
 
-TEST(SpecialFiles, ConfigurationOfEveryReadableKind) {
+TEST(FileKinds, ConfigurationOfEveryReadableKind) {
   const std::string plain = plainListing();
   const KindCase cases[] = {
       {"a pipe as standard input", board(), "cat BOARD.CFG | ORVANEL /dev/stdin", 0, kThanks,
@@ -142,7 +143,7 @@ TEST(SpecialFiles, ConfigurationOfEveryReadableKind) {
 // The conference file is read by record number: a regular file, or a name
 // that leads to one. Anything else ends the run at its open, without waiting
 // for a writer; yesterday's listing stays.
-TEST(SpecialFiles, ConferenceFileOnlyARegularFile) {
+TEST(FileKinds, ConferenceFileOnlyARegularFile) {
   const std::string plain = plainListing();
   const std::string refused = "Path/File access error in module MIRVALEK at address 0002:0020";
   const KindCase cases[] = {
@@ -174,7 +175,7 @@ TEST(SpecialFiles, ConferenceFileOnlyARegularFile) {
 // A display file named through the program's own descriptors is written
 // there as the program's output is: appended to a log opened for appending,
 // never emptied, replaced or renamed over; into a pipe as into any other.
-TEST(SpecialFiles, DisplayFileThroughTheProgramsOwnDescriptors) {
+TEST(FileKinds, DisplayFileThroughTheProgramsOwnDescriptors) {
   const std::string plain = plainListing();
   const std::string log = "yesterday's log line\n";
   const KindCase cases[] = {
@@ -208,11 +209,7 @@ int runAs(uid_t uid, const std::string& directory, std::string& output) {
     ::close(pipeFds[1]);
     if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(122);
     if (::chdir(directory.c_str()) != 0) ::_exit(120);
-    std::string program = programPath();
-    char argument[] = "BOARD.CFG";
-    char* argv[] = {program.data(), argument, nullptr};
-    ::execv(program.c_str(), argv);
-    ::_exit(121);
+    execProgram("BOARD.CFG");
   }
   ::close(pipeFds[1]);
   char buffer[4096];
@@ -260,7 +257,7 @@ std::string accessControlList() {
 
 // Run as root from cron, the run replaces a listing owned by the board's
 // user: the new one keeps its owner, group, mode, ACL and attributes.
-TEST(SpecialFiles, TheReplacedListingKeepsWhatItCarried) {
+TEST(FileKinds, TheReplacedListingKeepsWhatItCarried) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
   const std::string plain = plainListing();
   ScratchDir dir;
@@ -293,7 +290,7 @@ TEST(SpecialFiles, TheReplacedListingKeepsWhatItCarried) {
 // Where the replace cannot keep what the listing carries (an owner the run
 // may not give, a mount point), the listing is written over the old file in
 // place; one that can be neither replaced nor written is a fatal report.
-TEST(SpecialFiles, AListingThatCannotBeReplacedIsWrittenInPlace) {
+TEST(FileKinds, AListingThatCannotBeReplacedIsWrittenInPlace) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's listing and a bind mount need root";
   const std::string plain = plainListing();
   constexpr uid_t kRunner = 4321;
@@ -364,7 +361,7 @@ bool temporaryHere() {
 // A second interrupt while the display file is synced (Ctrl-C twice, or
 // SIGINT then SIGTERM) ends the run at once, and still takes the run's own
 // temporary with it. strace holds the sync long enough to send both.
-TEST(SpecialFiles, ASecondInterruptLeavesNoTemporary) {
+TEST(FileKinds, ASecondInterruptLeavesNoTemporary) {
   if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
   ScratchDir dir;
   writeFile("BOARD.CFG", board());
@@ -416,7 +413,7 @@ TEST(SpecialFiles, ASecondInterruptLeavesNoTemporary) {
 // A run killed outright or cut by a power failure leaves its temporary: a
 // completed run removes those of processes that no longer run, beside its
 // display file, and no other file.
-TEST(SpecialFiles, ACompletedRunRemovesStaleTemporaries) {
+TEST(FileKinds, ACompletedRunRemovesStaleTemporaries) {
   ScratchDir dir;
   std::filesystem::create_directory("LISTS");
   writeFile("BOARD.CFG", board("CONF.DAT", "LISTS/BOARD.LST"));
@@ -441,7 +438,7 @@ TEST(SpecialFiles, ACompletedRunRemovesStaleTemporaries) {
 // the work files' names, to files outside it, while runs go on: no run ever
 // writes through them. A run either completes or ends with "Path/File access
 // error", and the files the links lead to stay as they were.
-TEST(SpecialFiles, LinksPlantedUnderWorkFileNamesLeadNowhere) {
+TEST(FileKinds, LinksPlantedUnderWorkFileNamesLeadNowhere) {
   ScratchDir dir;
   const std::string board = dir.path + "/board";
   ASSERT_EQ(::mkdir(board.c_str(), 0777), 0);
