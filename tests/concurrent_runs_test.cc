@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <set>
 #include <string>
@@ -98,12 +99,36 @@ bool waitForListing(const std::string& directory) {
   return false;
 }
 
-// Lets a run blocked opening the FIFO go on: a reader takes the listing.
-std::string readFifo(const std::string& path) {
+// The FIFO at path, opened for reading and writing by the test and filled
+// to the brim: a run finds a reader there and then waits, holding its
+// directory, in the write of its listing. Returns the test's descriptor and
+// sets filler to the bytes it holds.
+int fullFifo(const std::string& path, std::size_t& filler) {
+  int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+  filler = 0;
+  // Byte by byte at the end: a write of up to a page needs room for all of it.
+  for (std::size_t piece : {std::size_t{4096}, std::size_t{1}}) {
+    const std::string bytes(piece, 'x');
+    while (fd >= 0 && ::write(fd, bytes.data(), piece) == static_cast<ssize_t>(piece)) {
+      filler += piece;
+    }
+  }
+  return fd;
+}
+
+// Lets a run blocked in its write to the full FIFO go on: the filler is
+// taken, the test's own end closed, and the listing read to its end.
+std::string readFifo(const std::string& path, int held, std::size_t filler) {
   std::string bytes;
-  int reader = ::open(path.c_str(), O_RDONLY);
+  int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
   if (reader < 0) return bytes;
+  ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
   char buffer[4096];
+  for (ssize_t got;
+       filler > 0 && (got = ::read(reader, buffer, std::min(filler, sizeof buffer))) > 0;) {
+    filler -= static_cast<std::size_t>(got);
+  }
+  ::close(held);
   for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) {
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
@@ -122,8 +147,11 @@ TEST(ConcurrentRuns, ASecondRunBesideAHeldOneEndsAtOnceAndTouchesNothing) {
   writeFile(here + "/BOARD.CFG", board());
   writeFile(here + "/CONFS.DAT", "");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::size_t filler = 0;
+  int held = fullFifo(fifo, filler);
+  ASSERT_GE(held, 0);
 
-  // The first run waits for a reader of its display file, the FIFO.
+  // The first run waits for room in its display file, the FIFO.
   pid_t first = startProgram(here, dir.path + "/first.out");
   ASSERT_TRUE(waitForListing(here));
   const std::set<std::string> working = entriesOf(here);
@@ -142,17 +170,20 @@ TEST(ConcurrentRuns, ASecondRunBesideAHeldOneEndsAtOnceAndTouchesNothing) {
   EXPECT_EQ(entriesOf(here), working);
   EXPECT_EQ(readFile(here + "/TEMPHOLD"), forumLines);
 
-  EXPECT_EQ(readFifo(fifo), emptyListing);
+  EXPECT_EQ(readFifo(fifo, held, filler), emptyListing);
   EXPECT_EQ(exitCodeWithin(first, 60), 0);
   EXPECT_NE(readFile(dir.path + "/first.out").find(kThankYou), std::string::npos);
   EXPECT_EQ(entriesOf(here), kBoardFiles);
 
   // A held run killed outright leaves its work files, and no lock: the next
   // run completes and removes them.
+  held = fullFifo(fifo, filler);
+  ASSERT_GE(held, 0);
   pid_t killed = startProgram(here, dir.path + "/killed.out");
   ASSERT_TRUE(waitForListing(here));
   ::kill(killed, SIGKILL);
   EXPECT_EQ(exitCodeWithin(killed, 60), 1000 + SIGKILL);
+  ::close(held);
   ASSERT_EQ(::unlink(fifo.c_str()), 0);
   writeFile(here + "/CONFS.DAT", someConferences);
   ProgramResult next = runProgram({"BOARD.CFG"}, here);

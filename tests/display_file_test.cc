@@ -5,10 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <set>
-#include <thread>
 
 #include "base/run_end.h"
 #include "listing/write_listing.h"
@@ -204,31 +205,39 @@ TEST(DisplayFile, DevicesAndFifosAreWrittenDirectly) {
     EXPECT_EQ(end->failureText, "Disk full");
   }
   {
+    // A reader waits on the FIFO: the listing, smaller than the FIFO's
+    // buffer, goes in whole.
     ListingRun fixture;
     setUpBoard(fixture);
     ::unlink("FORUMS.BBS");
     ASSERT_EQ(::mkfifo("FORUMS.BBS", 0666), 0);
-    std::string received;
-    std::thread reader([&received] {
-      int fd = ::open("FORUMS.BBS", O_RDONLY);
-      char buffer[4096];
-      ssize_t got;
-      while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
-        received.append(buffer, static_cast<std::size_t>(got));
-      }
-      ::close(fd);
-    });
+    int reader = ::open("FORUMS.BBS", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     std::optional<RunEnd> end = listAndCommit(fixture);
-    // Should the listing not have reached the FIFO, a writer that comes and
-    // goes lets the reader finish instead of waiting for ever.
-    int unblock = ::open("FORUMS.BBS", O_WRONLY | O_NONBLOCK);
-    if (unblock >= 0) ::close(unblock);
-    reader.join();
+    std::string received;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) {
+      received.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(reader);
     EXPECT_FALSE(end.has_value());
     EXPECT_EQ(splitLines(received).size(), 22u);
     struct stat info {};
     ASSERT_EQ(::lstat("FORUMS.BBS", &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  }
+  {
+    // No program reads it: refused at once, never waited on with the lock
+    // held.
+    ListingRun fixture;
+    setUpBoard(fixture);
+    ::unlink("FORUMS.BBS");
+    ASSERT_EQ(::mkfifo("FORUMS.BBS", 0666), 0);
+    std::optional<RunEnd> end = listAndCommit(fixture);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->failureText, "Path/File access error");
+    EXPECT_EQ(addressOf(*end), "0005:0010");
+    EXPECT_EQ(end->cause, std::strerror(ENXIO));
   }
 }
 

@@ -606,7 +606,9 @@ TEST(HostileInputs, AnswerThatCannotBeWritten) {
 }
 
 // A listing the disk cannot hold is reported by the listing, before the
-// closing message could say it was generated; the old one stays.
+// closing message could say it was generated; the old one stays. A
+// file-size limit (ulimit -f) stands for the full disk: it must be a failed
+// write, never a death by SIGXFSZ.
 TEST(HostileInputs, DisplayFileTheDiskCannotHold) {
   ScratchDir dir;
   writeFile("BOARD.CFG", configLines(plainLines()));
@@ -618,6 +620,8 @@ TEST(HostileInputs, DisplayFileTheDiskCannotHold) {
   EXPECT_NE(result.output.find("Disk full in module MIRVALEK at address 0005:"), std::string::npos)
       << result.output;
   EXPECT_EQ(result.output.find("Thank You"), std::string::npos) << result.output;
+  EXPECT_NE(result.errors.find(": File too large (Disk full at 0005:"), std::string::npos)
+      << result.errors;
   EXPECT_EQ(readFile("BOARD.LST"), kPreviousListing);
   for (const std::string& name : entriesOf(".")) {
     EXPECT_TRUE(name == "BOARD.CFG" || name == "CONF.DAT" || name == "BOARD.LST" ||

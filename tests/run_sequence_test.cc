@@ -508,38 +508,15 @@ TEST(RunSequence, BadInputIsReportedNotCrashedOn) {
 
 // Signals and FIFOs are POSIX; the Windows console events are tested there.
 #ifndef _WIN32
-// The program as a child that waits on a pipe named as one of its files:
-// the configuration file, opened by the test but never written, or the
-// display file, which no one opens for reading. It waits until the signal
-// comes.
+// The program as a child that waits on a pipe named as its configuration
+// file, opened by the test but never written. It waits until the signal
+// comes. (A display file FIFO that no one reads is refused at once; signals
+// at every call of the listing's last step are the interrupt sweep's.)
 TEST(RunSequence, InterruptsEndTheRun) {
-  struct Case {
-    int signal;
-    bool configurationIsPipe;
-    std::string output;
-  };
-  const std::string listing = startScreen() + kValidating +
-                              "COMPLETE\nExtracting Forum Names        : COMPLETE\n"
-                              "Creating Forum Records        : COMPLETE\n"
-                              "Sorting Forum Records         : COMPLETE\n"
-                              "Creating Forum Listing        : PASS #    READING Rcd:\n";
-  const Case cases[] = {
-      // The screen was cleared and nothing else written.
-      {SIGINT, true, ""},
-      {SIGTERM, true, ""},
-      {SIGHUP, true, ""},
-      {SIGTERM, false, listing},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.signal);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
     ScratchDir dir;
-    if (c.configurationIsPipe) {
-      ASSERT_EQ(::mkfifo("BOARD.CFG", 0600), 0);
-    } else {
-      writeFile("BOARD.CFG", configLines(joined(kLeading, kRequired)));
-      writeFile("CONFS.DAT", "");
-      ASSERT_EQ(::mkfifo("LIST.BBS", 0600), 0);
-    }
+    ASSERT_EQ(::mkfifo("BOARD.CFG", 0600), 0);
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
     pid_t child = ::fork();
@@ -555,11 +532,8 @@ TEST(RunSequence, InterruptsEndTheRun) {
       ::_exit(121);
     }
     ::close(out[1]);
-    int writer = -1;
-    if (c.configurationIsPipe) {
-      writer = ::open("BOARD.CFG", O_WRONLY);  // returns once the program has opened it
-      ASSERT_GE(writer, 0);
-    }
+    int writer = ::open("BOARD.CFG", O_WRONLY);  // returns once the program has opened it
+    ASSERT_GE(writer, 0);
     // Wait until the program sleeps in its read or open of the pipe.
     std::string wchan;
     for (int i = 0; i < 500 && wchan.find("pipe") == std::string::npos &&
@@ -569,19 +543,17 @@ TEST(RunSequence, InterruptsEndTheRun) {
       std::ifstream in("/proc/" + std::to_string(child) + "/wchan");
       std::getline(in, wchan);
     }
-    ::kill(child, c.signal);
+    ::kill(child, signal);
     int status = 0;
     pid_t done = 0;
     for (int i = 0; i < 1000 && done == 0; ++i) {
       done = ::waitpid(child, &status, WNOHANG);
       if (done == 0) ::usleep(10000);
     }
-    if (writer >= 0) ::close(writer);
+    ::close(writer);
     if (done == 0) {
       ADD_FAILURE() << "the run went on after the signal";
-      int unblock = ::open("LIST.BBS", O_RDONLY | O_NONBLOCK);
       ::waitpid(child, &status, 0);
-      if (unblock >= 0) ::close(unblock);
     }
     std::string output;
     char buffer[4096];
@@ -590,8 +562,9 @@ TEST(RunSequence, InterruptsEndTheRun) {
     }
     ::close(out[0]);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
-    EXPECT_EQ(output, c.output);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    // The screen was cleared and nothing else written.
+    EXPECT_EQ(output, "");
   }
 }
 #endif

@@ -29,7 +29,10 @@ constexpr Address kCommitFile{phase::kClosing, 0x10};
 constexpr Address kRename{phase::kClosing, 0x16};
 constexpr Address kDirectorySync{phase::kClosing, 0x17};
 constexpr Address kRewrite{phase::kClosing, 0x20};
+constexpr Address kReserveRoom{phase::kClosing, 0x26};
+constexpr Address kCutToLength{phase::kClosing, 0x27};
 constexpr Address kRewriteSource{phase::kClosing, 0x28};
+constexpr Address kRewriteLengths{phase::kClosing, 0x2E};
 
 // What path is when writing it would overwrite the configuration file, the
 // conference file or a work file, else empty; state is pathState(path).
@@ -65,14 +68,45 @@ void keepWhatItCarried(Run& run, const platform::File& file, const std::string& 
   }
 }
 
+// Holds interrupts back for a step the run may not cut short; one that came
+// before ends the run here, with nothing of the step done.
+void holdInterruptsOrEnd() {
+  if (int signal = platform::holdInterrupts(); signal != 0) {
+    platform::releaseInterrupts(false);
+    endRun(128 + signal);
+  }
+}
+
 // Writes the finished listing, complete in the temporary file, over the old
 // display file in place, as editors save a file they may not replace: it
-// keeps its owner, group, mode, ACL and attributes, and a mount point stays
-// one. The temporary is removed.
+// keeps its owner, group, mode, ACL and attributes, every hard link shows
+// it, and a mount point stays one. The room is reserved before a byte of the
+// old listing changes, so that a full disk or a quota leaves it whole; the
+// first byte written over it is the point of no return. The temporary is
+// removed.
 void rewriteInPlace(Run& run) {
   const std::string& target = run.displayTarget;
   OwnedFile from(openFileOrFail(run.displayTemporary, platform::OpenMode::kRead, kRewriteSource));
-  OwnedFile to(openFileOrFail(target, platform::OpenMode::kWriteExisting, kRewrite));
+  OwnedFile to(openFileOrFail(target, platform::OpenMode::kWriteInPlace, kRewrite));
+  FileStatus listing;
+  FileStatus old;
+  if (SystemError error = platform::fileStatus(from, listing)) {
+    failSystem(error, run.displayTemporary, kRewriteLengths);
+  }
+  if (SystemError error = platform::fileStatus(to, old)) failSystem(error, target, kRewriteLengths);
+  if (SystemError error = platform::reserveFileSpace(to, listing.size)) {
+    failSystem(error, target, kReserveRoom);
+  }
+  if (int signal = platform::holdInterrupts(); signal != 0) {
+    platform::releaseInterrupts(false);
+    // Zero bytes that took the room past the old end go again.
+    FileStatus reserved;
+    if (!platform::fileStatus(to, reserved) && reserved.size != old.size) {
+      platform::setFileLength(to, old.size);
+    }
+    endRun(128 + signal);
+  }
+  platform::releaseInterrupts(true);
   const auto block = std::make_unique_for_overwrite<char[]>(kFileBlockBytes);
   for (;;) {
     std::size_t got =
@@ -81,6 +115,10 @@ void rewriteInPlace(Run& run) {
     if (SystemError error = platform::writeFile(to, block.get(), got)) {
       failSystem(error, target, kRewrite + fileop::kWrite);
     }
+  }
+  // An old listing longer than the new one loses its tail.
+  if (SystemError error = platform::setFileLength(to, listing.size)) {
+    failSystem(error, target, kCutToLength);
   }
   if (SystemError error = platform::syncFile(to)) {
     failSystem(error, target, kRewrite + fileop::kSync);
@@ -139,7 +177,8 @@ void openDisplayFile(Run& run) {
   }
   if (replacing && status.type != FileType::kRegular) {
     // A device or a FIFO cannot be replaced; it takes the listing as it comes.
-    // A FIFO with no reader blocks on opening; an interrupt still ends the run.
+    // A FIFO that no program reads is refused at once: the run would wait
+    // for a reader for ever, holding the folder's lock.
     run.display =
         adoptTextWriter(openFileOrFail(target, platform::OpenMode::kWriteExisting, kListingFile),
                         target, kListingFile);
@@ -154,6 +193,8 @@ void openDisplayFile(Run& run) {
   run.displayTemporary = temporary;
   platform::removeOnSecondInterrupt(temporary);
   run.display = adoptTextWriter(file, target, kListingFile);
+  // A rename would leave the other names with the old listing.
+  if (replacing && status.links > 1) run.displayInPlace = true;
   if (replacing) keepWhatItCarried(run, file, target, status);
 }
 
@@ -168,8 +209,12 @@ void commitDisplayFile(Run& run) {
   closeWriter(run.display);
   if (run.displayTemporary.empty()) return;
   if (!run.displayInPlace) {
+    // The rename is the point of no return: an interrupt before it ends the
+    // run with the old listing in place, one after it comes too late.
+    holdInterruptsOrEnd();
     bool kept = false;
     SystemError error = platform::replaceFile(run.displayTemporary, run.displayTarget, kept);
+    platform::releaseInterrupts(!error || kept);
     // The old listing gone and the new one unable to take its name: it
     // stays, and the report names it, for the operator to rename.
     if (error && kept) {

@@ -8,9 +8,11 @@ namespace orvanel {
 // that does not exist yet) is written as a new temporary file beside it,
 // which only commitDisplayFile puts in its place; any other way out of the
 // run removes it and leaves the old display file as it was. A device or FIFO
-// is written directly. A link is followed: its target is replaced, not the
-// link. When OUTPUT= names the configuration file, the conference file or a
-// work file the run ends with "Path/File access error" before anything is
+// is written directly; a FIFO that no program reads is "Path/File access
+// error" at once. A link is followed: its target is replaced, not the link.
+// A listing with more than one hard link is written over in place at the
+// close, so that every name shows the new one. When OUTPUT= names the configuration file, the
+// conference file or a work file the run ends with "Path/File access error" before anything is
 // written.
 void openDisplayFile(Run& run);
 
@@ -20,8 +22,12 @@ void openDisplayFile(Run& run);
 void finishDisplayFile(Run& run);
 
 // Puts the finished listing in place of the display file, before the
-// closing message: closes it, renames it over the old one and syncs the
-// directory. Does nothing when no display file was opened.
+// closing message: closes it, renames it over the old one (or writes it over
+// the old one in place, with the room reserved first) and syncs. The rename,
+// or the first byte written over the old listing, is the point of no
+// return: an interrupt that came before it ends the run with 128 + its
+// number and the old listing as it was; one after it is disregarded and the
+// run completes. Does nothing when no display file was opened.
 void commitDisplayFile(Run& run);
 
 }  // namespace orvanel

@@ -38,7 +38,10 @@ enum class OpenMode {
   kReadWrite,      // reading and writing; created when missing, never emptied
   kWriteTruncate,  // writing; created when missing, emptied when present
   kWriteExisting,  // writing an existing file or device, emptied; never
-                   // created (a FIFO with no reader blocks here)
+                   // created; a FIFO with no reader is kAccess at once,
+                   // never waited on
+  kWriteInPlace,   // writing an existing file over from its start: never
+                   // emptied, never created
   kCreateNew,      // writing a new file, never through a link; kExists when
                    // the name is taken, by a link too
   kReadNoFollow,   // as kRead, but a link at the name itself is not followed
@@ -72,6 +75,17 @@ SystemError writeFile(const File& file, const char* data, std::size_t size);
 // written past its end grows.
 SystemError writeFileAt(const File& file, std::int64_t offset, const char* data, std::size_t size);
 
+// Makes sure that size bytes can be written from the start of file without
+// failing for want of room (a full disk, a quota, a file-size limit:
+// kDiskFull), before a byte of it changes. The room is reserved on the disk
+// with the contents and length kept; where the file system reserves none,
+// zero bytes are written past the end up to size, and the file is then that
+// much longer. On failure the file has its old length and contents back.
+SystemError reserveFileSpace(const File& file, std::int64_t size);
+
+// Cuts file to size bytes, or extends it with zero bytes.
+SystemError setFileLength(const File& file, std::int64_t size);
+
 // Forces what was written to the disk. A file that cannot be synced by its
 // nature (a pipe, a terminal, a read-only file system) counts as synced.
 SystemError syncFile(const File& file);
@@ -93,6 +107,7 @@ struct FileStatus {
   std::uint32_t owner = 0;  // user and group numbers (0 on Windows)
   std::uint32_t group = 0;
   std::int64_t modified = 0;  // last written, in seconds since 1970-01-01 UTC
+  std::uint64_t links = 1;    // the names the file has (hard links)
 };
 
 // The status of an open file.

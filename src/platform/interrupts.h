@@ -18,11 +18,21 @@ constexpr int kSigTerm = 15;
 // interrupt while one is pending ends the process at once with 128 + its
 // number, after resetting the terminal's colours (when liveTerminal), the
 // key mode (beginRawKeys) and the escape mode (beginEscapeOutput). A write to
-// a closed pipe fails as an error instead of ending the process.
+// a closed pipe, or past the file-size limit, fails as an error instead of
+// ending the process.
 void installInterruptHandlers(bool liveTerminal);
 
 // The number of the interrupt waiting to end the run, or 0.
 int pendingInterrupt();
+
+// The point of no return of a step that must be done whole or not at all.
+// holdInterrupts holds back every interrupt from now on (they wait, unseen)
+// and returns the number of one that came before, or 0. releaseInterrupts
+// lets them through again: with pastNoReturn, every interrupt from then on,
+// a held one too, is disregarded, so that the run completes; otherwise they
+// are taken as before.
+int holdInterrupts();
+void releaseInterrupts(bool pastNoReturn);
 
 // The file a second interrupt deletes before it ends the process: the run's
 // own temporary display file, which no later run would take for its own.

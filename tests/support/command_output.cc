@@ -16,7 +16,6 @@
 #include <unistd.h>
 #endif
 
-#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -145,8 +144,8 @@ CommandOutput runCommand(const std::vector<std::string>& arguments, const std::s
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     if (fileSizeLimit >= 0) {
-      // A write past the limit then fails as on a full disk.
-      std::signal(SIGXFSZ, SIG_IGN);
+      // SIGXFSZ keeps its default, as under a shell's ulimit -f: the
+      // program itself must turn it into a failed write.
       rlimit size{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
       if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(122);
     }

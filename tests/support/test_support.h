@@ -45,8 +45,8 @@ struct ProgramResult {
   std::string errors;  // standard error
 };
 ProgramResult runProgram(const std::vector<std::string>& arguments, const std::string& directory);
-// As runProgram, with no file of the program's larger than limit bytes: a
-// write past it fails as on a full disk.
+// As runProgram, with no file of the program's larger than limit bytes, as
+// a shell's ulimit -f sets it (SIGXFSZ left at its default).
 ProgramResult runProgramWithFileSizeLimit(const std::vector<std::string>& arguments,
                                           const std::string& directory, long long limit);
 

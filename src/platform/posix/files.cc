@@ -8,6 +8,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <utility>
@@ -36,7 +37,10 @@ int flagsFor(OpenMode mode) {
     case OpenMode::kWriteTruncate:
       return O_WRONLY | O_CREAT | O_TRUNC;
     case OpenMode::kWriteExisting:
-      return O_WRONLY | O_TRUNC;
+      // A FIFO opened without it would wait for a reader.
+      return O_WRONLY | O_TRUNC | O_NONBLOCK;
+    case OpenMode::kWriteInPlace:
+      return O_WRONLY;
     case OpenMode::kCreateNew:
       return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
     case OpenMode::kReadNoFollow:
@@ -61,6 +65,7 @@ FileStatus statusOf(const struct stat& info) {
   status.owner = static_cast<std::uint32_t>(info.st_uid);
   status.group = static_cast<std::uint32_t>(info.st_gid);
   status.modified = static_cast<std::int64_t>(info.st_mtime);
+  status.links = static_cast<std::uint64_t>(info.st_nlink);
   return status;
 }
 
@@ -95,8 +100,18 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
   if (fd < 0 && errno == ELOOP && mode == OpenMode::kReadNoFollow) {
     return SystemError{ErrorKind::kAccess, ELOOP};
   }
+  // A FIFO no program reads: refused, as no listing would ever get out.
+  if (fd < 0 && errno == ENXIO && mode == OpenMode::kWriteExisting) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) {
+      return SystemError{ErrorKind::kAccess, ENXIO};
+    }
+    errno = ENXIO;
+  }
   if (fd < 0) return lastError();
-  if (mode == OpenMode::kReadNoFollow) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (mode == OpenMode::kReadNoFollow || mode == OpenMode::kWriteExisting) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  }
   if (mode == OpenMode::kReadRegular) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
@@ -151,6 +166,44 @@ SystemError writeFile(const File& file, const char* data, std::size_t size) {
 SystemError writeFileAt(const File& file, std::int64_t offset, const char* data, std::size_t size) {
   if (SystemError fault = takeWriteFault("writeFileAt", file, offset, size)) return fault;
   return writeWhole(descriptorOf(file), data, size, static_cast<off_t>(offset));
+}
+
+SystemError reserveFileSpace(const File& file, std::int64_t size) {
+  if (SystemError fault = takeInjectedFault("reserveFileSpace")) return fault;
+  if (size <= 0) return {};
+  int fd = descriptorOf(file);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return lastError();
+  int result;
+  do {
+    result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return {};
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return lastError();
+  // No reservation here: zero bytes written past the end take the room,
+  // and the listing written later overwrites them.
+  static const char kZeros[65536] = {};
+  for (off_t at = info.st_size; at < static_cast<off_t>(size);) {
+    std::size_t piece = static_cast<std::size_t>(
+        std::min<off_t>(static_cast<off_t>(sizeof kZeros), static_cast<off_t>(size) - at));
+    if (SystemError error = writeWhole(fd, kZeros, piece, at)) {
+      while (::ftruncate(fd, info.st_size) != 0 && errno == EINTR) {
+      }
+      return error;
+    }
+    at += static_cast<off_t>(piece);
+  }
+  return {};
+}
+
+SystemError setFileLength(const File& file, std::int64_t size) {
+  if (SystemError fault = takeInjectedFault("setFileLength")) return fault;
+  int result;
+  do {
+    result = ::ftruncate(descriptorOf(file), static_cast<off_t>(size));
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) return lastError();
+  return {};
 }
 
 SystemError syncFile(const File& file) {

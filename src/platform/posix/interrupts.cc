@@ -15,12 +15,22 @@ namespace {
 
 volatile std::sig_atomic_t gPendingSignal = 0;
 volatile std::sig_atomic_t gLiveTerminal = 0;
+// Set past a point of no return: the run completes whatever comes.
+volatile std::sig_atomic_t gPastNoReturn = 0;
 
 // The path removeOnSecondInterrupt names, valid while gRemoveSet is 1.
 char gRemovePath[4096];
 volatile std::sig_atomic_t gRemoveSet = 0;
 
+sigset_t interruptSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, signal);
+  return signals;
+}
+
 void onInterrupt(int signal) {
+  if (gPastNoReturn != 0) return;
   if (gPendingSignal != 0) {
     if (gLiveTerminal != 0) {
       static const char kReset[] = "\x1b[0m\r\n";
@@ -44,10 +54,25 @@ void installInterruptHandlers(bool liveTerminal) {
   action.sa_flags = 0;  // no restart: a blocked read or write returns
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  // Past a file-size limit a write then fails (EFBIG), as on a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int pendingInterrupt() {
   return gPendingSignal;
+}
+
+int holdInterrupts() {
+  sigset_t signals = interruptSignals();
+  ::sigprocmask(SIG_BLOCK, &signals, nullptr);
+  return gPendingSignal;
+}
+
+void releaseInterrupts(bool pastNoReturn) {
+  // Before the unblocking, so that a held interrupt finds it set.
+  if (pastNoReturn) gPastNoReturn = 1;
+  sigset_t signals = interruptSignals();
+  ::sigprocmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
 void removeOnSecondInterrupt(const std::string& path) {

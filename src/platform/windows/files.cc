@@ -147,6 +147,9 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
       access = GENERIC_WRITE;
       truncate = true;
       break;
+    case OpenMode::kWriteInPlace:
+      access = GENERIC_WRITE;
+      break;
     case OpenMode::kCreateNew:
       access = GENERIC_WRITE;
       disposition = CREATE_NEW;
@@ -263,6 +266,33 @@ SystemError writeFileAt(const File& file, std::int64_t offset, const char* data,
     data += put;
     size -= put;
     offset += put;
+  }
+  return {};
+}
+
+SystemError reserveFileSpace(const File& file, std::int64_t size) {
+  if (SystemError fault = takeInjectedFault("reserveFileSpace")) return fault;
+  LARGE_INTEGER length{};
+  if (!::GetFileSizeEx(handleOf(file), &length)) return lastWindowsError();
+  // Less than the file's length would cut it.
+  if (size <= length.QuadPart) return {};
+  FILE_ALLOCATION_INFO allocation{};
+  allocation.AllocationSize.QuadPart = size;
+  if (::SetFileInformationByHandle(handleOf(file), FileAllocationInfo, &allocation,
+                                   sizeof allocation)) {
+    return {};
+  }
+  SystemError error = lastWindowsError();
+  // A file system that reserves nothing: the write finds the room itself.
+  return error.kind == ErrorKind::kDiskFull ? error : SystemError{};
+}
+
+SystemError setFileLength(const File& file, std::int64_t size) {
+  if (SystemError fault = takeInjectedFault("setFileLength")) return fault;
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = size;
+  if (!::SetFileInformationByHandle(handleOf(file), FileEndOfFileInfo, &end, sizeof end)) {
+    return lastWindowsError();
   }
   return {};
 }

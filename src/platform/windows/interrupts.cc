@@ -23,6 +23,11 @@ constexpr DWORD kCloseGraceMilliseconds = 10000;
 
 std::atomic<int> gPendingSignal{0};
 std::atomic<bool> gLiveTerminal{false};
+// Held from holdInterrupts to releaseInterrupts; an event is taken under it,
+// so that none slips between the run's look and its step.
+SRWLOCK gHold = SRWLOCK_INIT;
+// Set past a point of no return: the run completes whatever comes.
+std::atomic<bool> gPastNoReturn{false};
 
 // The path removeOnSecondInterrupt names, valid while gRemoveSet is true.
 wchar_t gRemovePath[32768];
@@ -32,14 +37,19 @@ std::atomic<bool> gRemoveSet{false};
 BOOL WINAPI onConsoleEvent(DWORD event) {
   int signal = signalForConsoleEvent(event);
   if (signal == 0) return TRUE;
+  ::AcquireSRWLockExclusive(&gHold);
+  // Past the point of no return the run completes; a closing console waits
+  // for it below.
+  const bool disregarded = gPastNoReturn;
   int expected = 0;
-  if (!gPendingSignal.compare_exchange_strong(expected, signal)) {
+  if (!disregarded && !gPendingSignal.compare_exchange_strong(expected, signal)) {
     if (gLiveTerminal) resetConsoleNow();
     restoreConsoleNow();
     if (gRemoveSet) ::DeleteFileW(gRemovePath);
     // At once, as _exit: the run's thread may hold any lock of the runtime.
     ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(128 + signal));
   }
+  ::ReleaseSRWLockExclusive(&gHold);
   // Returning from a close event ends the process at once: wait here while
   // the run ends itself, which ends this thread too.
   if (signal == kSigHup) ::Sleep(kCloseGraceMilliseconds);
@@ -77,6 +87,16 @@ void installInterruptHandlers(bool liveTerminal) {
 
 int pendingInterrupt() {
   return gPendingSignal.load();
+}
+
+int holdInterrupts() {
+  ::AcquireSRWLockExclusive(&gHold);
+  return gPendingSignal.load();
+}
+
+void releaseInterrupts(bool pastNoReturn) {
+  if (pastNoReturn) gPastNoReturn = true;
+  ::ReleaseSRWLockExclusive(&gHold);
 }
 
 void removeOnSecondInterrupt(const std::string& path) {
