@@ -71,7 +71,13 @@ TEST(InjectedFaults, EveryFileCallOfARunFailsSafely) {
   const Fault faults[] = {{{ErrorKind::kIo, 0}, "Device I/O error"},
                           {{ErrorKind::kDiskFull, 0}, "Disk full"}};
   const std::set<std::string> workFiles = {"THOLD", "TEMPX", "TEMPHOLD", "TEMP", "CONFSEQ"};
-  for (const char* sortOrder : {"A", "N"}) {
+  struct Scenario {
+    const char* sortOrder;
+    bool linked;  // the listing has a second hard link: written over in place
+  };
+  for (const Scenario& scenario :
+       {Scenario{"A", false}, Scenario{"N", false}, Scenario{"A", true}}) {
+    const char* sortOrder = scenario.sortOrder;
     const Board board = makeBoard(sortOrder, 40);
     const std::string expected = cleanListing(board);
     ASSERT_NE(expected, kOldListing);
@@ -81,21 +87,29 @@ TEST(InjectedFaults, EveryFileCallOfARunFailsSafely) {
       for (std::int64_t n = 1;; ++n) {
         ScratchDir dir;
         placeBoard(board);
+        if (scenario.linked) std::filesystem::create_hard_link("BOARD.LST", "NODE2.LST");
         platform::injectFault(n, fault.error);
         CapturedRun run = runCaptured("BOARD.CFG");
         const char* call = platform::faultedCall();
         platform::injectFault(0, {});
         // A run with fewer calls than n: every call has had its turn.
         if (call == nullptr) break;
-        const std::string what = std::string(sortOrder) + " " + fault.text + " at call " +
-                                 std::to_string(n) + " (" + call + ")";
+        const std::string what = std::string(sortOrder) + (scenario.linked ? " linked " : " ") +
+                                 fault.text + " at call " + std::to_string(n) + " (" + call + ")";
         EXPECT_EQ(readFile("BOARD.CFG"), board.configuration) << what;
         EXPECT_EQ(readFile("CONF.DAT"), board.conferences) << what;
         bool workLeft = false;
         for (const std::string& name : namesHere()) {
-          if (name == "BOARD.CFG" || name == "CONF.DAT" || name == "BOARD.LST") continue;
+          if (name == "BOARD.CFG" || name == "CONF.DAT" || name == "BOARD.LST" ||
+              name == "NODE2.LST") {
+            continue;
+          }
           if (workFiles.count(name) != 0) {
             workLeft = true;
+          } else if (name.rfind(".orvanel-", 0) == 0 && run.exitCode == 0 &&
+                     std::string(call) == "removeFile") {
+            // The temporary copied over in place and then not removed: a
+            // later run's clean-up takes it.
           } else {
             ADD_FAILURE() << what << ": " << name << " left behind";
           }
