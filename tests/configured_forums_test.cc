@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -112,10 +115,11 @@ TEST(ConfiguredForums, RejectionKeepsTheForumLinesBeforeIt) {
   }
 }
 
-// A configuration saved by a Windows editor as "UTF-8 with BOM" lists what the
-// same configuration in code page 437 lists, byte for byte; a character code
-// page 437 lacks stops the run at its line.
-TEST(ConfiguredForums, ByteOrderMarkMeansUtf8) {
+// A configuration saved by any editor (UTF-8 with or without its mark,
+// UTF-16 either way round) lists what the same configuration in code page
+// 437 lists, byte for byte; a character code page 437 lacks stops the run at
+// its line; a file from DOS whose bytes happen to be UTF-8 stays as it is.
+TEST(ConfiguredForums, EveryEditorsEncodingListsTheSame) {
   // Each line in code page 437 and in UTF-8.
   const std::vector<std::pair<std::string, std::string>> lines = {
       {"Caf\x82 du Nord", "Caf\xc3\xa9 du Nord"},
@@ -148,30 +152,98 @@ TEST(ConfiguredForums, ByteOrderMarkMeansUtf8) {
   ASSERT_NE(listing.find("\x9a"
                          "ber Chat"),
             std::string::npos);
-  writeFile("BOARD.CFG", "\xef\xbb\xbf" + configLines(utf8));
-  ProgramResult saved = runProgram({"board.cfg"}, dir.path);
-  EXPECT_EQ(saved.exitCode, 0) << saved.output;
-  EXPECT_EQ(saved.output, board.output);
-  EXPECT_EQ(readFile("FORUMS.BBS"), listing);
+  const std::string saved = configLines(utf8);
+  const std::pair<std::string, std::string> files[] = {
+      {"UTF-8", saved},
+      {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" + saved},
+      {"UTF-16 little-endian with a byte-order mark", utf16File(saved, false)},
+      {"UTF-16 big-endian with a byte-order mark", utf16File(saved, true)},
+  };
+  for (const auto& [reading, bytes] : files) {
+    writeFile("BOARD.CFG", bytes);
+    writeFile("FORUMS.BBS", "yesterday\r\n");
+    ProgramResult run = runProgram({"board.cfg"}, dir.path);
+    EXPECT_EQ(run.exitCode, 0) << reading << run.output;
+    EXPECT_EQ(run.output, board.output) << reading;
+    EXPECT_EQ(readFile("FORUMS.BBS"), listing) << reading;
+    ProgramResult check = runProgram({"--check", "board.cfg"}, dir.path);
+    EXPECT_EQ(check.output.substr(0, check.output.find('\n')), "board.cfg: read as " + reading);
+  }
 
-  // Without the mark the same bytes are the board's own, as they stand.
+  // Box corners from DOS, valid UTF-8 for a letter the board has no byte
+  // for: the file is the board's own bytes.
+  std::vector<std::string> art = {"third", "second", "first"};
+  art.insert(art.end(), cp437.begin() + 3, cp437.begin() + 7);
+  art.insert(art.end(), {"NDESC=LOC:\xda\xbf boxed \xc0\xd9", "NETCONF=LOC:1:20:P"});
+  writeFile("BOARD.CFG", configLines(art));
+  ProgramResult boxed = runProgram({"board.cfg"}, dir.path);
+  EXPECT_EQ(boxed.exitCode, 0) << boxed.output;
+  EXPECT_NE(readFile("FORUMS.BBS").find("\xda\xbf boxed \xc0\xd9"), std::string::npos);
+  EXPECT_EQ(runProgram({"--check", "board.cfg"}, dir.path).output,
+            "board.cfg: read as code page 437, its bytes as they stand (line 8: U+06BF has no "
+            "code page 437 form)\nboard.cfg: INPUT=CONFS.DAT holds 2 conference records\n"
+            "board.cfg: 0 problems, 0 warnings\n");
+
+  utf8[9] = "CONF=LOC:Euro \xe2\x82\xac Club:98:P";
+  for (const std::string& bytes :
+       {"\xef\xbb\xbf" + configLines(utf8), utf16File(configLines(utf8), false)}) {
+    writeFile("BOARD.CFG", bytes);
+    writeFile("FORUMS.BBS", "yesterday\r\n");
+    ProgramResult unconverted = runProgram({"board.cfg"}, dir.path);
+    EXPECT_EQ(unconverted.exitCode, 1);
+    EXPECT_EQ(unconverted.output,
+              "CONF=LOC:Euro\n\nInvalid Entry in Configuration File\nCorrect and Re-Run....\n");
+    EXPECT_EQ(unconverted.errors, "orvanel: board.cfg:10: U+20AC has no code page 437 form\n");
+    EXPECT_EQ(readFile("FORUMS.BBS"), "yesterday\r\n");
+  }
+  // Without the mark, that character fails the test for UTF-8: the bytes
+  // stand as they are.
   writeFile("BOARD.CFG", configLines(utf8));
   ProgramResult asBytes = runProgram({"board.cfg"}, dir.path);
   EXPECT_EQ(asBytes.exitCode, 0);
-  EXPECT_NE(readFile("FORUMS.BBS")
-                .find("\xc3\x9c"
-                      "ber Chat"),
-            std::string::npos);
+  EXPECT_NE(readFile("FORUMS.BBS").find("R\xc3\xa9seau Local"), std::string::npos);
+}
 
-  utf8[9] = "CONF=LOC:Euro \xe2\x82\xac Club:98:P";
-  writeFile("BOARD.CFG", "\xef\xbb\xbf" + configLines(utf8));
-  writeFile("FORUMS.BBS", "yesterday\r\n");
-  ProgramResult unconverted = runProgram({"board.cfg"}, dir.path);
-  EXPECT_EQ(unconverted.exitCode, 1);
-  EXPECT_EQ(unconverted.output,
-            "CONF=LOC:Euro\n\nInvalid Entry in Configuration File\nCorrect and Re-Run....\n");
-  EXPECT_EQ(unconverted.errors, "orvanel: board.cfg:10: U+20AC has no code page 437 form\n");
-  EXPECT_EQ(readFile("FORUMS.BBS"), "yesterday\r\n");
+// Names of files stay as the file system holds them: a UTF-8 configuration's
+// names, with its mark or without, or in UTF-16, are the files of those names
+// (UTF-8 bytes on Linux, their UTF-16 form on Windows), never their code page
+// 437 reading.
+TEST(ConfiguredForums, UnicodeNamesAreTheFileSystemsOwn) {
+  namespace fs = std::filesystem;
+  ScratchDir dir;
+  writeFile("CONFS.DAT", conferenceFile({"Announcements"}));
+  const fs::path folder(u8"B\u00fcro");
+  ASSERT_TRUE(fs::create_directory(folder));
+  struct Case {
+    std::string output;  // in UTF-8
+    fs::path written;
+  };
+  const Case cases[] = {
+      {"B\xc3\xbcro/FORUMS.BBS", folder / "FORUMS.BBS"},
+      {"Caf\xc3\xa9.BBS", fs::path(u8"Caf\u00e9.BBS")},
+  };
+  for (const Case& c : cases) {
+    const std::string saved = configLines(
+        withLeadingLines({"INPUT=CONFS.DAT", "OUTPUT=" + c.output, "SORT=A", "NUMCOL=LEFT",
+                          "NDESC=LOC:R\xc3\xa9seau Local", "NETCONF=LOC:1:20:P"}));
+    for (const std::string& bytes : {saved, "\xef\xbb\xbf" + saved, utf16File(saved, true)}) {
+      SCOPED_TRACE(c.output + " " + bytes.substr(0, 2));
+      fs::remove(c.written);
+      writeFile("BOARD.CFG", bytes);
+      ProgramResult run = runProgram({"board.cfg"}, dir.path);
+      EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+      std::ifstream listing(c.written, std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(listing)), std::istreambuf_iterator<char>());
+      EXPECT_NE(text.find("R\x82seau Local"), std::string::npos);
+      // Nothing else was written: the board's folder holds what it held.
+      std::size_t entries = 0;
+      for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+        (void)entry;
+        ++entries;
+      }
+      EXPECT_EQ(entries, c.written == cases[0].written ? 3U : 4U);
+    }
+  }
 }
 
 }  // namespace

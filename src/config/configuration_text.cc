@@ -3,38 +3,63 @@
 #include <memory>
 #include <utility>
 
-#include "base/cp437.h"
 #include "base/line_stops.h"
+#include "base/text.h"
+#include "config/leading_lines.h"
 #include "files/file_names.h"
+#include "platform/file_name_form.h"
 
 namespace orvanel {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The key of a line that names a file, as written, or empty.
+std::string_view fileNameKey(std::string_view line) {
+  for (std::string_view key : {std::string_view("INPUT="), std::string_view("OUTPUT=")}) {
+    if (line.size() >= key.size() && equalIgnoringCase(line.substr(0, key.size()), key)) {
+      return line.substr(0, key.size());
+    }
+  }
+  return {};
+}
 
 // Completes text, whose bytes hold the file and whose lines are those
-// splitTextLines gives of them: a file that begins with a byte-order mark
-// has its lines taken again from the bytes after it, turned into code page
-// 437.
-void readAsUtf8(ConfigurationText& text) {
-  std::string_view body = textOf(text.bytes);
-  if (body.substr(0, kByteOrderMark.size()) != kByteOrderMark) return;
-  body.remove_prefix(kByteOrderMark.size());
+// splitTextLines gives of them: its reading is taken, and the lines become
+// what that reading and this system make of them.
+void readCharacters(ConfigurationText& text) {
+  text.reading = configurationReadingOf(textOf(text.bytes), text.notUtf8);
+  const platform::FileNameForm form = platform::fileNameForm();
+  // Bytes that are the board's own, on a system whose names are bytes, are
+  // already what every line should be.
+  if (text.reading == ConfigurationReading::kCp437 && form == platform::FileNameForm::kBytes) {
+    return;
+  }
+  std::string decoded;
+  const std::string_view body = configurationBody(textOf(text.bytes), text.reading, decoded);
   // Line ends and Ctrl-Z are ASCII, never part of a UTF-8 sequence: the
   // lines are the same before and after the conversion. A mark alone on the
   // last line is no line of the text after it.
   text.lines.clear();
   splitTextLines(body, text.lines);
-  // Each character turns into one byte, never more than its UTF-8 took, so
-  // the converted lines fit in as many bytes as the body.
+  // Each character turns into one byte, never more than its UTF-8 took, and
+  // a name loses bytes or keeps them, so the converted lines fit in as many
+  // bytes as the body.
   TextBlock converted;
   converted.bytes = std::make_unique_for_overwrite<char[]>(body.size() + 1);
   converted.capacity = body.size() + 1;
+  const std::size_t firstEntry = firstEntryLine(text);
   std::string line;
   std::string why;
   for (std::size_t i = 0; i < text.lines.size(); ++i) {
-    if (!cp437FromUtf8(text.lines[i], line, why)) text.unconverted.push_back({i + 1, why});
+    const std::string_view key = i < firstEntry ? std::string_view() : fileNameKey(text.lines[i]);
+    bool read = true;
+    if (key.empty()) {
+      read = configuredText(text.lines[i], text.reading, line, why);
+    } else {
+      read = configuredFileName(text.lines[i].substr(key.size()), text.reading, form, line, why);
+      line.insert(0, key);
+    }
+    if (!read) text.unconverted.push_back({i + 1, why});
     char* at = converted.bytes.get() + converted.size;
     line.copy(at, line.size());
     text.lines[i] = std::string_view(at, line.size());
@@ -51,7 +76,7 @@ ConfigurationText readConfiguration(const std::string& name) {
   ConfigurationText text;
   readAllLines(reader, text.bytes, text.lines);
   closeReader(reader);
-  readAsUtf8(text);
+  readCharacters(text);
   return text;
 }
 
@@ -62,7 +87,7 @@ ConfigurationText configurationTextOf(std::string_view bytes) {
   text.bytes.size = bytes.size();
   bytes.copy(text.bytes.bytes.get(), bytes.size());
   splitTextLines(textOf(text.bytes), text.lines);
-  readAsUtf8(text);
+  readCharacters(text);
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/configuration_encoding.h"
 #include "files/text_file.h"
 
 namespace orvanel {
@@ -13,18 +14,23 @@ namespace orvanel {
 // validation both work from it, so a file that can be read only once (a
 // pipe, a FIFO) serves both.
 struct ConfigurationText {
-  // The bytes the lines are views into: the file's as read, or for a file
-  // read as UTF-8 its lines in code page 437, one after another. A move
-  // leaves them where they stand, so a moved text's lines stay valid; a
-  // text cannot be copied.
+  // The bytes the lines are views into: the file's as read when they stand
+  // as they are, or else the lines as read, one after another: texts in code
+  // page 437, the values of INPUT= and OUTPUT= as the system names files
+  // (configuredFileName). A move leaves them where they stand, so a moved
+  // text's lines stay valid; a text cannot be copied.
   TextBlock bytes;
   // lines[i] is physical line i + 1 of the file, comment lines included; a
   // Ctrl-Z ends the text.
   std::vector<std::string_view> lines;
-  // A file that begins with a UTF-8 byte-order mark (as Windows editors save
-  // it) is read as UTF-8, its lines turned into code page 437. These are the
-  // lines that cannot be, in order: each line's text ends where its first
-  // such character stands.
+  // How the file's characters were read (configurationReadingOf), and for a
+  // file read as code page 437 that holds bytes above 127, what kept it from
+  // UTF-8.
+  ConfigurationReading reading = ConfigurationReading::kCp437;
+  std::string notUtf8;
+  // The lines of a Unicode reading that cannot be read into the board's
+  // code page, in order: each line's text ends where its first such
+  // character stands.
   struct Unconverted {
     std::size_t line = 0;  // physical, from 1
     std::string why;       // "U+20AC has no code page 437 form"
@@ -36,8 +42,7 @@ struct ConfigurationText {
 // run with the fatal error report (run control, 0000:0010 on).
 ConfigurationText readConfiguration(const std::string& name);
 
-// The text of bytes as a configuration file holding them would be read:
-// without a byte-order mark the bytes stand as they are.
+// The text of bytes as a configuration file holding them would be read.
 ConfigurationText configurationTextOf(std::string_view bytes);
 
 }  // namespace orvanel

@@ -208,6 +208,14 @@ CheckResult checkConfiguration(const std::string& commandLine) {
     return result;
   }
 
+  // Said where the reading matters: a file of ASCII alone reads the same
+  // every way.
+  if (text.reading != ConfigurationReading::kCp437 || !text.notUtf8.empty()) {
+    result.summary +=
+        shown + ": read as " + std::string(readingName(text.reading)) +
+        (text.notUtf8.empty() ? "" : ", its bytes as they stand (" + text.notUtf8 + ")") + "\n";
+  }
+
   Check check(run);
   // A line that is not what the operator wrote is judged no further.
   std::vector<bool> unconverted(text.lines.size(), false);

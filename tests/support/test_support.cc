@@ -75,6 +75,30 @@ std::string configLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+std::string utf16File(const std::string& utf8, bool bigEndian, bool marked) {
+  std::string bytes;
+  auto unit = [&](char32_t value) {
+    const char high = static_cast<char>(value >> 8);
+    const char low = static_cast<char>(value & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  };
+  if (marked) unit(0xFEFF);
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) point = (point << 6) | (utf8[at + i] & 0x3F);
+    at += length;
+    if (point < 0x10000) {
+      unit(point);
+    } else {
+      unit(0xD800 + ((point - 0x10000) >> 10));
+      unit(0xDC00 + ((point - 0x10000) & 0x3FF));
+    }
+  }
+  return bytes;
+}
+
 CapturedRun runCaptured(const std::string& commandLine) {
   CapturedRun result;
   result.console = std::make_unique<Console>();

@@ -29,6 +29,10 @@ std::string conferenceFile(const std::vector<std::string>& names);
 // A configuration file from its lines, each ended by CR LF.
 std::string configLines(const std::vector<std::string>& lines);
 
+// Valid UTF-8 text as a UTF-16 file holds it, behind its byte-order mark
+// ("\xFF\xFE" or "\xFE\xFF") unless marked is false.
+std::string utf16File(const std::string& utf8, bool bigEndian, bool marked = true);
+
 // A run of runMain in this process, with the console kept in memory.
 struct CapturedRun {
   int exitCode = 0;
