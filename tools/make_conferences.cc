@@ -5,10 +5,13 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/line_stops.h"
 #include "base/program_notice.h"
 #include "base/run_end.h"
+#include "config/configuration_encoding.h"
 #include "files/text_file.h"
 #include "forums/work_records.h"
 #include "platform/command_line.h"
@@ -69,8 +72,22 @@ int main(int argc, char** argv) {
   std::string records;
   try {
     TextReader reader = openTextReader(listName, Address{});
+    TextBlock bytes;
+    std::vector<std::string_view> lines;
+    readAllLines(reader, bytes, lines);
+    closeReader(reader);
+    // Read as a configuration is, so that any editor's list gives the
+    // board's code page 437 names.
+    std::string why;
+    const ConfigurationReading reading = configurationReadingOf(textOf(bytes), why);
+    std::string decoded;
+    lines.clear();
+    splitTextLines(configurationBody(textOf(bytes), reading, decoded), lines);
     std::string line;
-    for (int number = 1; readLine(reader, line); ++number) {
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+      if (!configuredText(lines[number - 1], reading, line, why)) {
+        return fail(listName + " line " + std::to_string(number) + ": " + why);
+      }
       if (line.size() > kConferenceNameLength) {
         return fail(listName + " line " + std::to_string(number) + ": name longer than " +
                     std::to_string(kConferenceNameLength) + " characters");
