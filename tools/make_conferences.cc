@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     std::string line;
     for (std::size_t number = 1; number <= lines.size(); ++number) {
       if (!configuredText(lines[number - 1], reading, line, why)) {
-        return fail(listName + " line " + std::to_string(number) + ": " + why);
+        why.insert(0, listName + " line " + std::to_string(number) + ": ");
+        return fail(why);
       }
       if (line.size() > kConferenceNameLength) {
         return fail(listName + " line " + std::to_string(number) + ": name longer than " +

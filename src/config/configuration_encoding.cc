@@ -79,7 +79,7 @@ ConfigurationReading configurationReadingOf(std::string_view bytes, std::string&
     if (isAscii(lines[i])) continue;
     wide = true;
     if (!cp437FromUtf8(lines[i], converted, why)) {
-      why = "line " + std::to_string(i + 1) + ": " + why;
+      why.insert(0, "line " + std::to_string(i + 1) + ": ");
       return ConfigurationReading::kCp437;
     }
   }

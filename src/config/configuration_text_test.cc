@@ -74,7 +74,7 @@ const std::string kTexts[] = {
     "no mark \x82 stays as it is\r\n",
     " \xEF\xBB\xBF not first\r\n",
     "\xFF\xFE",
-    "\xFE\xFF\x00",
+    std::string("\xFE\xFF\x00", 3),
     std::string("\xFF\xFE"
                 "A\0\x1A\0B\0",
                 8),
