@@ -32,15 +32,28 @@ void readCharacters(ConfigurationText& text) {
   // Bytes that are the board's own, on a system whose names are bytes, are
   // already what every line should be.
   if (text.reading == ConfigurationReading::kCp437 && form == platform::FileNameForm::kBytes) {
+    text.writtenLines = text.lines;
     return;
   }
   std::string decoded;
-  const std::string_view body = configurationBody(textOf(text.bytes), text.reading, decoded);
+  std::string_view body = configurationBody(textOf(text.bytes), text.reading, decoded);
+  if (text.reading == ConfigurationReading::kUtf16Le ||
+      text.reading == ConfigurationReading::kUtf16Be) {
+    text.written.bytes = std::make_unique_for_overwrite<char[]>(decoded.size() + 1);
+    text.written.capacity = decoded.size() + 1;
+    text.written.size = decoded.size();
+    decoded.copy(text.written.bytes.get(), decoded.size());
+    body = textOf(text.written);
+  } else {
+    // Moved, the file's bytes stay where body points.
+    text.written = std::move(text.bytes);
+  }
   // Line ends and Ctrl-Z are ASCII, never part of a UTF-8 sequence: the
   // lines are the same before and after the conversion. A mark alone on the
   // last line is no line of the text after it.
-  text.lines.clear();
-  splitTextLines(body, text.lines);
+  text.writtenLines.clear();
+  splitTextLines(body, text.writtenLines);
+  text.lines = text.writtenLines;
   // Each character turns into one byte, never more than its UTF-8 took, and
   // a name loses bytes or keeps them, so the converted lines fit in as many
   // bytes as the body.

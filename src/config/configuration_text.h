@@ -23,6 +23,13 @@ struct ConfigurationText {
   // lines[i] is physical line i + 1 of the file, comment lines included; a
   // Ctrl-Z ends the text.
   std::vector<std::string_view> lines;
+  // The same lines as written, to show a line as the operator wrote it and
+  // take a column of lines[i] back to it: in UTF-8 for a Unicode reading
+  // (after the mark; UTF-16 decoded), else the file's bytes. Byte n of a
+  // text line in lines is character n of its written line; a name keeps its
+  // written bytes, but for the quotation marks taken off a Windows name.
+  std::vector<std::string_view> writtenLines;
+  TextBlock written;  // what writtenLines view where bytes no longer hold it
   // How the file's characters were read (configurationReadingOf), and for a
   // file read as code page 437 that holds bytes above 127, what kept it from
   // UTF-8.

@@ -22,6 +22,7 @@ using testing::writeFile;
 struct PlainText {
   ConfigurationReading reading = ConfigurationReading::kCp437;
   std::vector<std::string> lines;
+  std::vector<std::string> written;
   std::vector<std::pair<std::size_t, std::string>> unconverted;
 };
 PlainText plainText(std::string_view bytes) {
@@ -37,6 +38,7 @@ PlainText plainText(std::string_view bytes) {
       plain.unconverted.emplace_back(i + 1, why);
     }
     plain.lines.push_back(line);
+    plain.written.emplace_back(split[i]);
   }
   return plain;
 }
@@ -44,8 +46,10 @@ PlainText plainText(std::string_view bytes) {
 void expectText(const ConfigurationText& text, const PlainText& plain, const std::string& bytes) {
   EXPECT_EQ(text.reading, plain.reading) << bytes;
   ASSERT_EQ(text.lines.size(), plain.lines.size()) << bytes;
+  ASSERT_EQ(text.writtenLines.size(), plain.lines.size()) << bytes;
   for (std::size_t i = 0; i < plain.lines.size(); ++i) {
     EXPECT_EQ(text.lines[i], plain.lines[i]) << bytes << " line " << i + 1;
+    EXPECT_EQ(text.writtenLines[i], plain.written[i]) << bytes << " line " << i + 1;
   }
   ASSERT_EQ(text.unconverted.size(), plain.unconverted.size()) << bytes;
   for (std::size_t i = 0; i < plain.unconverted.size(); ++i) {
@@ -121,6 +125,8 @@ TEST(ConfigurationText, NamesKeepTheFormTheSystemOpens) {
     EXPECT_EQ(text.lines[5], bytes ? "input=\"B\xC3\xBCro/CONFS.DAT\"" : "input=B\x81ro/CONFS.DAT");
     EXPECT_EQ(text.lines[6], bytes ? "OUTPUT=Caf\xC3\xA9.BBS" : "OUTPUT=Caf\x82.BBS");
     EXPECT_EQ(text.lines[7], "CONF=LOC:Euro ");
+    EXPECT_EQ(text.writtenLines[5], "input=\"B\xC3\xBCro/CONFS.DAT\"");
+    EXPECT_EQ(text.writtenLines[7], "CONF=LOC:Euro \xE2\x82\xAC:1:P");
     ASSERT_EQ(text.unconverted.size(), 1U);
     EXPECT_EQ(text.unconverted[0].line, 8U);
     EXPECT_EQ(text.unconverted[0].why, "U+20AC has no code page 437 form");
@@ -139,8 +145,8 @@ TEST(ConfigurationText, NamesKeepTheFormTheSystemOpens) {
 TEST(ConfigurationText, MovedTextKeepsItsLines) {
   ScratchDir dir;
   for (const std::string& bytes :
-       {std::string("a\r\nb\r\n"), std::string("\xEF\xBB\xBF\xC3\xA9\nx"),
-        std::string(kTexts[2])}) {
+       {std::string("a\r\nb\r\n"), std::string("\xEF\xBB\xBF\xC3\xA9\nx"), std::string(kTexts[2]),
+        testing::utf16File("\xC3\xA9\r\nx", true)}) {
     writeFile("BOARD.CFG", bytes);
     ConfigurationText read = readConfiguration("BOARD.CFG");
     ConfigurationText moved(std::move(read));
