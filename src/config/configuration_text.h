@@ -26,8 +26,9 @@ struct ConfigurationText {
   // The same lines as written, to show a line as the operator wrote it and
   // take a column of lines[i] back to it: in UTF-8 for a Unicode reading
   // (after the mark; UTF-16 decoded), else the file's bytes. Byte n of a
-  // text line in lines is character n of its written line; a name keeps its
-  // written bytes, but for the quotation marks taken off a Windows name.
+  // line in lines is character n of its written line, but in a name on
+  // POSIX, whose bytes are those written, and in a Windows name that lost
+  // its quotation marks (one character further on there).
   std::vector<std::string_view> writtenLines;
   TextBlock written;  // what writtenLines view where bytes no longer hold it
   // How the file's characters were read (configurationReadingOf), and for a
