@@ -80,6 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     consoleClear(console);
     const ConfigurationText configuration = readConfiguration("BOARD.CFG");
+    // Read into the board's code page, no line grows.
+    FUZZ_CHECK(configuration.lines.size() == configuration.writtenLines.size());
+    for (std::size_t i = 0; i < configuration.lines.size(); ++i) {
+      FUZZ_CHECK(configuration.lines[i].size() <= configuration.writtenLines[i].size());
+    }
     readLeadingLines(run, configuration);
     showStartScreen(console);
     showRule(console);
