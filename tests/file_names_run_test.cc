@@ -76,6 +76,11 @@ TEST(FileNamesRun, NamesAsOperatorsTypeThem) {
        refused + "0005:0030", Listing::kKept},
       {"INPUT= naming a work file with a dot", board("THOLD.", "BOARD.LST"), 255,
        refused + "0002:0040", Listing::kKept},
+      // The system would take a name only up to a NUL byte: another file.
+      {"OUTPUT= with a NUL byte inside", board("CONF.DAT", std::string("BOARD.LST\0.evil", 15)),
+       255, "Bad file name in module MIRVALEK at address 0005:0010", Listing::kKept},
+      {"INPUT= with a NUL byte inside", board(std::string("CONF.DAT\0X", 10), "BOARD.LST"), 255,
+       "Bad file name in module MIRVALEK at address 0002:0020", Listing::kKept},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,6 +101,39 @@ TEST(FileNamesRun, NamesAsOperatorsTypeThem) {
       if (c.exitCode != 0) left.erase(work);
     }
     EXPECT_EQ(left, (std::set<std::string>{"BOARD.CFG", "BOARD.LST", "CONF.DAT"}));
+  }
+}
+
+// The line on standard error names a file as the operator wrote it, in the
+// letters of the configuration or the command line, whatever letters the
+// file has on disk; a NUL byte shows as ^@.
+TEST(FileNamesRun, StandardErrorNamesFilesAsConfigured) {
+  const struct {
+    const char* name;
+    std::string configuration;
+    std::string folder;  // made where a file is looked for
+    std::string start;   // of the line on standard error
+  } cases[] = {
+      {"the conference file", board("conf.dat", "BOARD.LST"), "CONF.DAT", "orvanel: conf.dat: "},
+      {"the display file", board("CONF.DAT", "board.lst"), "BOARD.LST", "orvanel: board.lst: "},
+      {"the configuration file", board("CONF.DAT", "BOARD.LST"), "BOARD.CFG",
+       "orvanel: board.cfg: "},
+      {"a name with a NUL byte", board("CONF.DAT", std::string("Board.Lst\0.evil", 15)), "",
+       "orvanel: Board.Lst^@.evil: a NUL byte inside the name (Bad file name at 0005:0010)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    writeFile("board.cfg", c.configuration);
+    writeFile("CONF.DAT", forums());
+    writeFile("BOARD.LST", kPreviousListing);
+    if (!c.folder.empty()) {
+      std::filesystem::remove(c.folder == "BOARD.CFG" ? "board.cfg" : c.folder);
+      std::filesystem::create_directory(c.folder);
+    }
+    ProgramResult result = runProgram({"board.cfg"}, dir.path);
+    EXPECT_EQ(result.exitCode, 255) << result.output;
+    EXPECT_EQ(result.errors.substr(0, c.start.size()), c.start) << result.errors;
   }
 }
 

@@ -103,6 +103,18 @@ std::string resolveFileName(const std::string& name) {
 }
 
 std::string resolveFileName(const std::string& name, Address address) {
+  // The system would take the name only up to the NUL: another file.
+  if (name.find('\0') != std::string::npos) {
+    std::string shown;
+    for (char c : name) {
+      if (c == '\0') {
+        shown += "^@";
+      } else {
+        shown.push_back(c);
+      }
+    }
+    failFatal("Bad file name", address + fileop::kOpen, shown, "a NUL byte inside the name");
+  }
   SystemError error;
   std::string failedDirectory;
   std::string unmapped;

@@ -26,6 +26,8 @@ std::string resolveFileName(const std::string& name);
 // the path that cannot be read ends the run with the fatal error report at
 // address + fileop::kOpen, since the name as written could be another file;
 // so does a drive letter that no variable maps where the system has none.
+// A name holding a NUL byte is "Bad file name" there, before any look-up
+// (the standard-error line shows the NUL as ^@).
 std::string resolveFileName(const std::string& name, Address address);
 
 // True when the resolved name exists (of any kind).

@@ -24,6 +24,12 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
       (target != conferencePath && isWorkFile(target, run.workFiles))) {
     failFatal(kAccessText, kRejectedName, conferencePath, "is a work file");
   }
+  // TEMP comes before the conference file is opened, so that a conference
+  // file that cannot be opened leaves an empty TEMP, as every later failure
+  // of the phase leaves the TEMP it has written.
+  OpenedWorkFile namesFile =
+      createWorkFile(run.workFiles, run.workFilesMade, WorkFile::kTemp, kNamesFile);
+  RecordFile names = adoptRecordFile(namesFile.file, namesFile.path, kNameRecordLength, kNamesFile);
   // A link into a folder that is not there (a share not mounted) tells of
   // the folder missing, as its target would.
   if (state.error.kind == platform::ErrorKind::kNotFound) {
@@ -36,9 +42,6 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
   // a typo list only the configured forums.
   RecordFile conferences = openRecordFile(conferencePath, kConferenceRecordLength,
                                           RecordAccess::kReadOnlyRegular, kConferenceFile);
-  OpenedWorkFile namesFile =
-      createWorkFile(run.workFiles, run.workFilesMade, WorkFile::kTemp, kNamesFile);
-  RecordFile names = adoptRecordFile(namesFile.file, namesFile.path, kNameRecordLength, kNamesFile);
   std::int64_t records = recordCount(conferences);
   std::int64_t nameCount = 0;
   Console& console = run.console;

@@ -63,31 +63,44 @@ TEST(ExtractNames, CountsOnlyWholeRecords) {
   }
 }
 
-// A typo in INPUT= would otherwise list only the configured forums.
-TEST(ExtractNames, MissingFileIsNotFoundAndNotCreated) {
-  Extraction x;
-  try {
-    extractNames(x.run, "NEW.DAT");
-    FAIL() << "no fatal error";
-  } catch (const RunEnd& end) {
-    EXPECT_EQ(end.failureText, "File not found");
-    EXPECT_EQ(end.address.phase, phase::kExtraction);
-    EXPECT_EQ(end.address.operation, 0x20);
+// A conference file that cannot be opened: a typo in INPUT= would otherwise
+// list only the configured forums. TEMP is made first and stays, empty.
+TEST(ExtractNames, UnopenableFileIsFatalAfterAnEmptyTemp) {
+  const struct {
+    const char* input;
+    const char* failureText;
+  } cases[] = {
+      {"NEW.DAT", "File not found"},
+      {"NODIR/CONFS.DAT", "Path not found"},
+      {"FOLDER", "Path/File access error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    Extraction x;
+    std::filesystem::create_directory("FOLDER");
+    try {
+      extractNames(x.run, c.input);
+      FAIL() << "no fatal error";
+    } catch (const RunEnd& end) {
+      EXPECT_TRUE(end.fatal);
+      EXPECT_EQ(end.failureText, c.failureText);
+      EXPECT_EQ(end.address.phase, phase::kExtraction);
+      EXPECT_EQ(end.address.operation, 0x20);
+    }
+    EXPECT_FALSE(pathExists("NEW.DAT"));
+    ASSERT_TRUE(pathExists("TEMP"));
+    EXPECT_EQ(readFile("TEMP"), "");
   }
-  EXPECT_FALSE(pathExists("NEW.DAT"));
-  EXPECT_FALSE(pathExists("TEMP"));
 }
 
-TEST(ExtractNames, MissingDirectoryIsFatal) {
-  Extraction x;
-  try {
-    extractNames(x.run, "NODIR/CONFS.DAT");
-    FAIL() << "no fatal error";
-  } catch (const RunEnd& end) {
-    EXPECT_TRUE(end.fatal);
-    EXPECT_EQ(end.failureText, "Path not found");
-    EXPECT_EQ(end.address.phase, phase::kExtraction);
-    EXPECT_EQ(end.address.operation, 0x20);
+// A name refused for what it is comes before TEMP: nothing is made.
+TEST(ExtractNames, RefusedNameMakesNoTemp) {
+  for (const std::string& input : {std::string("THOLD"), std::string("CONFS.DAT\0.X", 12)}) {
+    Extraction x;
+    writeFile("THOLD", "");
+    writeFile("CONFS.DAT", conferenceFile({"One"}));
+    EXPECT_THROW(extractNames(x.run, input), RunEnd);
+    EXPECT_FALSE(pathExists("TEMP"));
   }
 }
 
