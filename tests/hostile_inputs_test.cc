@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
@@ -628,6 +629,59 @@ TEST(HostileInputs, DisplayFileTheDiskCannotHold) {
                 name == "THOLD" || name == "TEMPX" || name == "TEMPHOLD" || name == "TEMP")
         << name;
   }
+}
+
+// A configuration larger than any board's, or one that never ends, is
+// refused at its read, before it takes the memory; the run and --check
+// alike.
+TEST(HostileInputs, ConfigurationPastTheBound) {
+  ScratchDir dir;
+  writeFile("CONF.DAT", conferenceFile(someForums()));
+  writeFile("BOARD.LST", kPreviousListing);
+  // Sparse: refused by its size, never read.
+  writeFile("BIG.CFG", "");
+  std::filesystem::resize_file("BIG.CFG", (64 << 20) + 1);
+  const std::string cause = "larger than 64 MiB, more than any configuration holds";
+  for (const std::string name : {"/dev/zero", "BIG.CFG"}) {
+    SCOPED_TRACE(name);
+    ProgramResult run = runProgram({name}, dir.path);
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_NE(run.output.find("Out of memory in module MIRVALEK at address 0000:0011"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.errors, "orvanel: " + name + ": " + cause + " (Out of memory at 0000:0011)\n");
+    ProgramResult check = runProgram({"--check", name}, dir.path);
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.errors, name + ": " + cause + " (Out of memory)\n");
+  }
+  EXPECT_EQ(readFile("BOARD.LST"), kPreviousListing);
+  EXPECT_EQ(entriesOf("."), (std::set<std::string>{"BIG.CFG", "BOARD.LST", "CONF.DAT"}));
+}
+
+// Under a memory limit a configuration within the bound may still not fit:
+// the run and --check both report it, never an abort.
+TEST(HostileInputs, ConfigurationUnderAMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
+#endif
+#endif
+  ScratchDir dir;
+  writeFile("CONF.DAT", conferenceFile(someForums()));
+  writeFile("BIG.CFG", std::string(60 << 20, 'x'));
+  auto limited = [&dir](const std::string& arguments) {
+    return runCommand({"sh", "-c", "ulimit -v 49152 && exec \"$0\" " + arguments, programPath()},
+                      dir.path);
+  };
+  CommandOutput run = limited("BIG.CFG");
+  EXPECT_EQ(run.exitCode, 255) << run.err;
+  EXPECT_NE(run.out.find("Out of memory in module MIRVALEK at address 0000:"), std::string::npos)
+      << run.out;
+  CommandOutput check = limited("--check BIG.CFG");
+  EXPECT_EQ(check.exitCode, 255) << check.err;
+  EXPECT_EQ(check.err, "BIG.CFG: out of memory while judging the file (Out of memory)\n");
 }
 
 }  // namespace

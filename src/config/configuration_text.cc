@@ -87,7 +87,8 @@ ConfigurationText readConfiguration(const std::string& name) {
   constexpr Address kConfigurationFile{phase::kRunControl, 0x10};
   TextReader reader = openTextReader(resolveFileName(name, kConfigurationFile), kConfigurationFile);
   ConfigurationText text;
-  readAllLines(reader, text.bytes, text.lines);
+  readAllLines(reader, text.bytes, text.lines, kConfigurationBound,
+               "larger than 64 MiB, more than any configuration holds");
   closeReader(reader);
   readCharacters(text);
   return text;

@@ -46,8 +46,14 @@ struct ConfigurationText {
   std::vector<Unconverted> unconverted;
 };
 
+// The largest configuration read: far above any board's (well under 1 MiB),
+// far below the memory a run may have. A larger file, or one that never
+// ends (/dev/zero), is refused before it takes the memory.
+constexpr std::size_t kConfigurationBound = std::size_t{64} << 20;
+
 // Reads the configuration file named on the command line, whole, or ends the
-// run with the fatal error report (run control, 0000:0010 on).
+// run with the fatal error report (run control, 0000:0010 on); one larger
+// than kConfigurationBound is "Out of memory" at its read (0000:0011).
 ConfigurationText readConfiguration(const std::string& name);
 
 // The text of bytes as a configuration file holding them would be read.

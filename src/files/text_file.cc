@@ -88,9 +88,16 @@ void readExpectedLine(TextReader& reader, std::string& line) {
   }
 }
 
-void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_view>& lines) {
+void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_view>& lines,
+                  std::size_t mostBytes, std::string_view tooLarge) {
+  // Past the bound the file is refused before its bytes take the memory.
+  const std::size_t bound = mostBytes == SIZE_MAX ? SIZE_MAX : mostBytes + 1;
+  auto refuse = [&reader, tooLarge]() {
+    failFatal("Out of memory", reader.address + fileop::kRead, reader.path, tooLarge);
+  };
   text.size = 0;
   const std::size_t buffered = reader.filled - reader.position;
+  if (buffered > mostBytes) refuse();
   if (!reader.atEnd) {
     // Room for what the file holds now and one byte more, where the end of
     // the file is seen; a file that has grown meanwhile gets more room.
@@ -101,7 +108,9 @@ void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_v
                !platform::fileStatus(reader.file, status) && status.size > 0) {
       expected = static_cast<std::size_t>(status.size);
     }
-    reserveBlock(text, buffered + expected + 1);
+    // Nothing read yet: what the file holds is what is left to read.
+    if (reader.filled == 0 && expected > mostBytes) refuse();
+    reserveBlock(text, std::min(buffered + expected + 1, bound));
   } else {
     reserveBlock(text, buffered);
   }
@@ -112,9 +121,12 @@ void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_v
   reader.position = reader.filled;
   if (!reader.atEnd) {
     for (;;) {
-      // A file that goes on growing gets room in steps that double.
+      // A file that goes on growing gets room in steps that double, up to
+      // one byte past the bound, which tells that the file goes beyond it.
       if (text.size == text.capacity) {
-        reserveBlock(text, text.capacity + std::max(text.capacity, kFileBlockBytes));
+        if (text.capacity >= bound) refuse();
+        reserveBlock(text,
+                     std::min(text.capacity + std::max(text.capacity, kFileBlockBytes), bound));
       }
       const std::size_t room = text.capacity - text.size;
       const std::size_t got =
@@ -124,6 +136,7 @@ void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_v
     }
     reader.atEnd = true;
   }
+  if (text.size > mostBytes) refuse();
 
   lines.clear();
   splitTextLines(textOf(text), lines);

@@ -52,8 +52,12 @@ bool readLine(TextReader& reader, std::string& line);
 void readExpectedLine(TextReader& reader, std::string& line);
 // Reads the rest of the file into text, in one piece, and sets lines to the
 // lines that readLine would read from it one by one: views into text. The
-// room text already has is used again.
-void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_view>& lines);
+// room text already has is used again. A file of more than mostBytes bytes
+// (one that never ends, /dev/zero) ends the run with "Out of memory" at the
+// reader's read address, tooLarge the cause; text never holds more than
+// one byte past the bound.
+void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_view>& lines,
+                  std::size_t mostBytes = SIZE_MAX, std::string_view tooLarge = {});
 void closeReader(TextReader& reader);
 inline bool isOpen(const TextReader& reader) {
   return platform::isOpen(reader.file);

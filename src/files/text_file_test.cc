@@ -131,6 +131,47 @@ TEST(TextReader, FailuresAreFatal) {
   }
 }
 
+// A file past the bound is refused whole, whether its size is known, found
+// by reading, or never reached (/dev/zero), and whether a line was read
+// from it first; one of exactly the bound is read whole.
+TEST(TextReader, AllLinesRefusedPastTheBound) {
+  ScratchDir dir;
+  for (std::size_t bound : {std::size_t{10}, 2 * kFileBlockBytes + 5}) {
+    for (bool sizeKnown : {true, false}) {
+      for (bool lineFirst : {false, true}) {
+        SCOPED_TRACE(std::to_string(bound) + (sizeKnown ? " sized" : " unsized") +
+                     (lineFirst ? " after a line" : ""));
+        const std::string fits = "a\n" + std::string(bound - 2, 'x');
+        const std::string first = lineFirst ? "first\n" : "";
+        for (const std::string& path :
+             {std::string("fits"), std::string("past"), std::string("/dev/zero")}) {
+          // A line of /dev/zero never ends.
+          if (lineFirst && path == "/dev/zero") continue;
+          writeFile("fits", first + fits);
+          writeFile("past", first + fits + "y");
+          TextReader reader = openTextReader(path, kAt);
+          if (!sizeKnown) reader.regularSize = -1;
+          std::string line;
+          if (lineFirst) readLine(reader, line);
+          TextBlock text;
+          std::vector<std::string_view> lines;
+          try {
+            readAllLines(reader, text, lines, bound, "too large");
+            EXPECT_EQ(path, "fits");
+            EXPECT_EQ(std::string(textOf(text)), fits);
+          } catch (const RunEnd& end) {
+            EXPECT_NE(path, "fits");
+            EXPECT_EQ(end.failureText, "Out of memory");
+            EXPECT_EQ(end.address.operation, kAt.operation + fileop::kRead);
+            EXPECT_EQ(end.cause, "too large");
+            EXPECT_LE(text.capacity, bound + 1);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(TextWriter, WritesCrLfAndKeepsWhatWasWritten) {
   ScratchDir dir;
   writeFile("out.txt", "old contents that are longer\r\n");

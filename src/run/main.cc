@@ -1,3 +1,5 @@
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +67,15 @@ int usageError(const std::string& message) {
   return orvanel::kUsageExit;
 }
 
+// A check that ran out of memory judged nothing: it says so as a run's
+// fatal error does, with the same status, never a judgement of the file.
+// What it held is freed by now, so the line can be made.
+int checkOutOfMemory(const std::string& name) {
+  printError(name.substr(name.find_first_not_of(' ')) +
+             ": out of memory while judging the file (Out of memory)\n");
+  return 255;
+}
+
 std::string joined(const std::vector<std::string>& arguments, std::size_t first) {
   std::string text;
   for (std::size_t i = first; i < arguments.size(); ++i) {
@@ -102,7 +113,14 @@ int main(int argc, char** argv) {
     if (name.find_first_not_of(' ') == std::string::npos) {
       return usageError("option '--check' needs a configuration file");
     }
-    orvanel::CheckResult check = orvanel::checkConfiguration(name);
+    orvanel::CheckResult check;
+    try {
+      check = orvanel::checkConfiguration(name);
+    } catch (const std::bad_alloc&) {
+      return checkOutOfMemory(name);
+    } catch (const std::length_error&) {
+      return checkOutOfMemory(name);
+    }
     printError(check.problems);
     return printOrFail(check.summary, check.exitCode);
   }
