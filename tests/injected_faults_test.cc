@@ -104,6 +104,12 @@ TEST(InjectedFaults, EveryFileCallOfARunFailsSafely) {
               name == "NODE2.LST") {
             continue;
           }
+          // The old listing's backup (Windows) whose delete failed: a later
+          // run's clean-up takes it.
+          if (std::string(call) == "DeleteFileW" && name.size() > 4 &&
+              name.compare(name.size() - 4, 4, ".old") == 0) {
+            continue;
+          }
           if (workFiles.count(name) != 0) {
             workLeft = true;
           } else if (name.rfind(".orvanel-", 0) == 0 && run.exitCode == 0 &&

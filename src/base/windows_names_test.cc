@@ -51,6 +51,11 @@ TEST(WindowsNameRules, DeviceNamesAndStreamsAnywhereInThePath) {
       "CON.tar.gz",
       "NUL .BBS",
       "NUL.",
+      // Any number of blanks before the dot or at the end.
+      "AUX   .BBS",
+      "con  ",
+      "COM1   ",
+      "BOARD\\LPT\xFD  .txt",
       "COM\xFD",
       "lpt\xFD.txt",
       "\\\\server\\share\\AUX",
@@ -79,6 +84,9 @@ TEST(WindowsNameRules, DeviceNamesAndStreamsAnywhereInThePath) {
       "",
       // The last byte of the high half is no superscript.
       "COM\xFE",
+      // Blanks with more after them are part of the name.
+      "CON  X.BBS",
+      "NUL  1",
   };
   for (const char* path : files) {
     EXPECT_FALSE(namesWindowsDevice(path)) << path;

@@ -74,13 +74,20 @@ platform::SystemError createTemporaryBeside(const std::string& target, platform:
 
 namespace {
 
-// The process number of a temporary's name ".orvanel-PID-N.new", or 0 for
-// a name of any other shape.
+bool endsWith(const std::string& name, std::string_view end) {
+  return !end.empty() && name.size() >= end.size() &&
+         name.compare(name.size() - end.size(), end.size(), end) == 0;
+}
+
+// The process number of a temporary's name ".orvanel-PID-N.new", or of the
+// backup the system's replace may leave (".orvanel-PID-N.old" on Windows),
+// or 0 for a name of any other shape.
 std::uint64_t temporaryOwner(const std::string& name) {
   constexpr std::string_view kStem = ".orvanel-";
   constexpr std::string_view kEnd = ".new";
+  const std::string_view backupEnd = platform::replaceBackupEnding();
   if (name.size() <= kStem.size() + kEnd.size() || name.compare(0, kStem.size(), kStem) != 0 ||
-      name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) != 0) {
+      !(endsWith(name, kEnd) || (backupEnd.size() == kEnd.size() && endsWith(name, backupEnd)))) {
     return 0;
   }
   const std::string_view middle =
@@ -101,7 +108,8 @@ std::uint64_t temporaryOwner(const std::string& name) {
 }  // namespace
 
 void removeStaleTemporariesBeside(const std::string& target) {
-  const std::string directory = directoryOf(target);
+  // Where createTemporaryBeside makes them.
+  const std::string directory = platform::folderOf(target);
   std::vector<std::string> names;
   if (platform::listDirectory(directory, names)) return;
   for (const std::string& name : names) {

@@ -33,7 +33,9 @@ std::int64_t failOnDirectory(const platform::File& file, const std::string& path
 // permissions apply. Returns what went wrong; nothing ends the run here.
 // Deletes the temporaries of createTemporaryBeside's naming beside target
 // whose process no longer runs (a run killed outright or cut by a power
-// failure left them). Failures are passed over: a later run tries again.
+// failure left them), and the backups of the old file that the system's
+// replace left under that naming (platform::replaceBackupEnding). Failures
+// are passed over: a later run tries again.
 void removeStaleTemporariesBeside(const std::string& target);
 
 platform::SystemError createTemporaryBeside(const std::string& target, platform::File& file,

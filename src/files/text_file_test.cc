@@ -149,7 +149,14 @@ TEST(TextReader, AllLinesRefusedPastTheBound) {
           if (lineFirst && path == "/dev/zero") continue;
           writeFile("fits", first + fits);
           writeFile("past", first + fits + "y");
-          TextReader reader = openTextReader(path, kAt);
+          TextReader reader;
+          try {
+            reader = openTextReader(path, kAt);
+          } catch (const RunEnd&) {
+            // A system without /dev/zero.
+            ASSERT_EQ(path, "/dev/zero");
+            continue;
+          }
           if (!sizeKnown) reader.regularSize = -1;
           std::string line;
           if (lineFirst) readLine(reader, line);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/system_error.h"
@@ -103,6 +104,7 @@ struct FileStatus {
   std::int64_t size = 0;
   std::uint64_t device = 0;
   std::uint64_t identity = 0;
+  std::uint64_t identityHigh = 0;  // the rest of a 128-bit id (ReFS), else 0
   std::uint32_t permissions = 0;
   std::uint32_t owner = 0;  // user and group numbers (0 on Windows)
   std::uint32_t group = 0;
@@ -155,6 +157,12 @@ SystemError replaceFile(const std::string& from, const std::string& to);
 // gone and the new one unable to take its name (Windows): from is then kept,
 // the only listing, for the caller to name.
 SystemError replaceFile(const std::string& from, const std::string& to, bool& kept);
+
+// The ending of the old file's backup that replaceFile may leave beside it
+// (from with this ending for its ".new") when another program holds the
+// backup past the retries: ".old" on Windows; empty where the replace makes
+// none (POSIX).
+std::string_view replaceBackupEnding();
 
 // Deletes the file (or link) at path; never a directory.
 SystemError removeFile(const std::string& path);

@@ -1,7 +1,9 @@
 // Names on Windows, which matches letter case itself and takes both "\" and
 // "/" between directories.
 
+#define WIN32_LEAN_AND_MEAN
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <set>
@@ -10,6 +12,7 @@
 
 #include "files/file_names.h"
 #include "platform/files.h"
+#include "platform/windows/wide_names.h"
 #include "tests/support/test_support.h"
 #include "tests/windows/windows_board.h"
 
@@ -115,6 +118,24 @@ TEST(WindowsNames, ListingKeepsTheNameOnDisk) {
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(entriesOf("."), (std::set<std::string>{"CONFS.DAT", "FORUMS.BBS", "example.cfg"}));
   EXPECT_EQ(readFile("FORUMS.BBS"), golden());
+}
+
+// OUTPUT= giving the listing's short (8.3) name replaces the file under its
+// long name; no second file takes the short one as its name.
+TEST(WindowsNames, ListingNamedByItsShortNameKeepsItsLongName) {
+  ScratchDir dir;
+  writeFile("Forum Listing.bbs", "old\r\n");
+  wchar_t shortName[MAX_PATH];
+  DWORD length = ::GetShortPathNameW(L"Forum Listing.bbs", shortName, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH || std::wstring(shortName) == L"Forum Listing.bbs") {
+    GTEST_SKIP() << "this volume keeps no short names";
+  }
+  copyExampleBoard("OUTPUT=", platform::cp437FromWide(shortName));
+  ProgramResult result = runProgram({"example.cfg"}, dir.path);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(entriesOf("."),
+            (std::set<std::string>{"CONFS.DAT", "Forum Listing.bbs", "example.cfg"}));
+  EXPECT_EQ(readFile("Forum Listing.bbs"), golden());
 }
 
 // A board in a folder whose path passes the old limit of 260 characters.

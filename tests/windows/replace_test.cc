@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "files/open_file.h"
 #include "platform/fault_injection.h"
 #include "platform/files.h"
 #include "tests/listing_fixture.h"
@@ -84,6 +85,39 @@ TEST(WindowsReplace, OldListingBackWhenTheNewOneCannotMove) {
   EXPECT_EQ(readFile("FORUMS.BBS"), "old\r\n");
   scanner.kill();
   EXPECT_EQ(entriesOf("."), (std::set<std::string>{"FORUMS.BBS", ".orvanel-1-0.new"}));
+}
+
+// The old listing's backup, held by a scanner for a moment, is deleted once
+// it lets go; one that cannot be deleted is left, and the clean-up of a
+// later run removes it once its process has ended, never one of a live run.
+TEST(WindowsReplace, BackupDeletedWithRetryOrByALaterCleanUp) {
+  const struct {
+    DWORD code;
+    bool left;
+  } cases[] = {{ERROR_SHARING_VIOLATION, false}, {ERROR_GEN_FAILURE, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    ScratchDir dir;
+    writeFile("FORUMS.BBS", "old\r\n");
+    writeFile(".orvanel-1-0.new", "new\r\n");
+    // replaceFile, its ReplaceFileW, then the backup's delete.
+    platform::injectFault(3, SystemError{ErrorKind::kAccess, static_cast<int>(c.code)});
+    bool kept = true;
+    SystemError error = platform::replaceFile(".orvanel-1-0.new", "FORUMS.BBS", kept);
+    const char* faulted = platform::faultedCall();
+    platform::injectFault(0, {});
+    ASSERT_STREQ(faulted, "DeleteFileW");
+    EXPECT_FALSE(error);
+    EXPECT_EQ(readFile("FORUMS.BBS"), "new\r\n");
+    std::set<std::string> left = {"FORUMS.BBS"};
+    if (c.left) left.insert(".orvanel-1-0.old");
+    EXPECT_EQ(entriesOf("."), left);
+    // Process 1 never runs (Windows' process ids are multiples of 4).
+    const std::string live = ".orvanel-" + std::to_string(::GetCurrentProcessId()) + "-0.old";
+    writeFile(live, "held");
+    removeStaleTemporariesBeside("FORUMS.BBS");
+    EXPECT_EQ(entriesOf("."), (std::set<std::string>{"FORUMS.BBS", live}));
+  }
 }
 
 }  // namespace

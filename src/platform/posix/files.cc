@@ -316,6 +316,10 @@ bool rewriteMayServe(const SystemError& replaceError) {
   return replaceError.code == EBUSY || replaceError.code == EPERM || replaceError.code == EACCES;
 }
 
+std::string_view replaceBackupEnding() {
+  return {};
+}
+
 SystemError replaceFile(const std::string& from, const std::string& to) {
   if (SystemError fault = takeInjectedFault("replaceFile")) return fault;
   if (::rename(from.c_str(), to.c_str()) != 0) return lastError();

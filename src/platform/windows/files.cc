@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/fault_injection.h"
@@ -52,6 +53,20 @@ SystemError statusOfHandle(HANDLE handle, FileStatus& status) {
                                           info.nFileSizeLow);
   status.device = info.dwVolumeSerialNumber;
   status.identity = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  // Where the volume gives 128-bit ids (ReFS), the 64-bit index above is no
+  // longer unique: the whole id tells files apart. On NTFS it is the index.
+  FILE_ID_INFO id{};
+  if (::GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    static_assert(sizeof id.FileId.Identifier == sizeof low + sizeof high);
+    std::memcpy(&low, id.FileId.Identifier, sizeof low);
+    std::memcpy(&high, id.FileId.Identifier + sizeof low, sizeof high);
+    if (low != 0 || high != 0) {
+      status.identity = low;
+      status.identityHigh = high;
+    }
+  }
   // 100-nanosecond steps since 1601-01-01 UTC.
   const std::uint64_t ticks =
       (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |

@@ -31,14 +31,37 @@ std::wstring asItStands(const std::wstring& target) {
   std::size_t slash = target.find_last_of(L'\\');
   std::size_t start = slash == std::wstring::npos ? 0 : slash + 1;
   std::wstring stands = entry.cFileName;
-  // Only the letter case may differ: a short (8.3) name found for a long
-  // one is no other spelling of it.
-  if (::CompareStringOrdinal(stands.c_str(), static_cast<int>(stands.size()),
-                             target.c_str() + start, static_cast<int>(target.size() - start),
-                             TRUE) != CSTR_EQUAL) {
-    return target;
-  }
+  const std::wstring shortName = entry.cAlternateFileName;
+  auto names = [&target, start](const std::wstring& name) {
+    return ::CompareStringOrdinal(name.c_str(), static_cast<int>(name.size()),
+                                  target.c_str() + start, static_cast<int>(target.size() - start),
+                                  TRUE) == CSTR_EQUAL;
+  };
+  // The same name in other letters, or the file's short (8.3) name: the
+  // file keeps its long one.
+  if (!names(stands) && (shortName.empty() || !names(shortName))) return target;
   return target.substr(0, start) + stands;
+}
+
+// The file the listing replaces: where a link or a junction leads, so that
+// the link stays and its target gets the new listing, under the long name
+// and in the letters the disk holds.
+std::wstring replacedFile(const std::wstring& target) {
+  std::wstring stands = finalPathOf(target);
+  return stands.empty() ? asItStands(target) : stands;
+}
+
+// A backup that a scanner holds for a moment is deleted once it lets go;
+// one held past the retries is left for a later run's clean-up. A test may
+// fail the delete through the seam.
+void removeRetrying(const std::wstring& path) {
+  const ULONGLONG start = ::GetTickCount64();
+  for (;;) {
+    SystemError fault = takeInjectedFault("DeleteFileW");
+    if (!fault && ::DeleteFileW(path.c_str())) return;
+    const DWORD code = fault ? static_cast<DWORD>(fault.code) : ::GetLastError();
+    if (!isMomentaryRefusal(code) || !waitBeforeRetry(start)) return;
+  }
 }
 
 // Where ReplaceFileW puts the old file while it puts the new one in place:
@@ -99,6 +122,10 @@ void keepAttributes(const std::wstring& target, DWORD attributes) {
 
 }  // namespace
 
+std::string_view replaceBackupEnding() {
+  return ".old";
+}
+
 SystemError replaceFile(const std::string& from, const std::string& to) {
   bool kept = false;
   return replaceFile(from, to, kept);
@@ -113,7 +140,7 @@ SystemError replaceFile(const std::string& from, const std::string& to, bool& ke
   if (SystemError error = systemName(to, target)) return error;
   // Full names: Wine's ReplaceFileW refuses relative ones.
   source = fullPathOf(source);
-  target = asItStands(fullPathOf(target));
+  target = replacedFile(fullPathOf(target));
   const std::wstring aside = asideNameOf(source);
   const DWORD oldAttributes = ::GetFileAttributesW(target.c_str());
   if (oldAttributes == INVALID_FILE_ATTRIBUTES) {
@@ -145,7 +172,7 @@ SystemError replaceFile(const std::string& from, const std::string& to, bool& ke
     if (readOnly) keepAttributes(target, oldAttributes);
     return error;
   }
-  ::DeleteFileW(aside.c_str());
+  removeRetrying(aside);
   keepAttributes(target, oldAttributes);
   return {};
 }

@@ -34,6 +34,29 @@ std::wstring fullPathOf(const std::wstring& wide) {
   return full;
 }
 
+std::wstring finalPathOf(const std::wstring& wide) {
+  // No access asked for: no other program's sharing stands in the way.
+  HANDLE handle =
+      ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return {};
+  constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = ::GetFinalPathNameByHandleW(handle, path.data(), MAX_PATH, kFlags);
+  if (length >= MAX_PATH) {
+    path.assign(length, L'\0');
+    length = ::GetFinalPathNameByHandleW(handle, path.data(), length, kFlags);
+  }
+  ::CloseHandle(handle);
+  if (length == 0 || length >= path.size()) return {};
+  path.resize(length);
+  // The plain form of a drive's or a share's path; systemName puts the
+  // prefix back on a path that needs it.
+  if (startsWith(path, L"\\\\?\\UNC\\")) return L"\\\\" + path.substr(8);
+  if (startsWith(path, L"\\\\?\\") && path.size() > 6 && path[5] == L':') return path.substr(4);
+  return path;
+}
+
 SystemError systemName(const std::string& path, std::wstring& wide) {
   wide.clear();
   if (namesWindowsDevice(path)) return errorFromWindows(ERROR_INVALID_NAME);
@@ -56,7 +79,30 @@ std::size_t systemRootLength(const std::string& path) {
   return windowsRootLength(path);
 }
 
+namespace {
+
+std::wstring folderPart(const std::wstring& path) {
+  std::size_t end = path.find_last_of(L'\\');
+  return end == std::wstring::npos ? std::wstring() : path.substr(0, end + 1);
+}
+
+}  // namespace
+
 std::string folderOf(const std::string& path) {
+  // A file reached through a link, or below a junction, is replaced where it
+  // stands: a file made beside it is made in its own folder. Any other keeps
+  // the folder as the name gives it.
+  std::wstring named;
+  if (!systemName(path, named)) {
+    std::wstring stands = folderPart(finalPathOf(named));
+    std::wstring given = folderPart(fullPathOf(named));
+    if (!stands.empty() &&
+        ::CompareStringOrdinal(stands.c_str(), static_cast<int>(stands.size()), given.c_str(),
+                               static_cast<int>(given.size()), TRUE) != CSTR_EQUAL) {
+      std::string folder = cp437FromWide(stands);
+      if (wideFromCp437(folder) == stands) return folder;
+    }
+  }
   std::size_t slash = path.find_last_of("/\\");
   if (slash != std::string::npos) return path.substr(0, slash + 1);
   if (windowsRootLength(path) != 2) return {};

@@ -19,4 +19,11 @@ SystemError systemName(const std::string& path, std::wstring& wide);
 // system cannot tell.
 std::wstring fullPathOf(const std::wstring& wide);
 
+// The full path of the file a wide name opens once every link and junction
+// on the way is followed, in the letter case and the long names the disk
+// holds ("Forum Listing.bbs" for "FORU~CNB.BBS"), without a "\\?\" prefix
+// where the rest is a drive's or a share's path. Empty when the file cannot
+// be opened.
+std::wstring finalPathOf(const std::wstring& wide);
+
 }  // namespace orvanel::platform
