@@ -92,6 +92,27 @@ TEST(ViewerFormsTest, AnsiArtOfEveryPageOrOfOne) {
   EXPECT_EQ(again.exitCode, 0);
   EXPECT_EQ(readFile("forums.ans"), all.out);
 
+  // On standard input: a file redirected there gives its day; a pipe has
+  // none of its own, and no other day (today's, 1970's) stands in for it,
+  // so the same listing always gives the same art.
+  if (!findOnPath("sh").empty()) {
+    const struct {
+      const char* command;
+      std::string date;
+    } inputs[] = {{"\"$0\" --ansi - <FORUMS.BBS", "20010203"},
+                  {"cat FORUMS.BBS | \"$0\" --ansi -", std::string(8, ' ')}};
+    for (const auto& input : inputs) {
+      SCOPED_TRACE(input.command);
+      CommandOutput read = runCommand({"sh", "-c", input.command, viewerPath()}, dir.path);
+      EXPECT_EQ(read.exitCode, 0) << read.err;
+      ASSERT_GT(read.out.size(), 128u);
+      const std::string sauce = read.out.substr(read.out.size() - 128);
+      EXPECT_EQ(sauce.substr(0, 21), "SAUCE00standard input");
+      EXPECT_EQ(sauce.substr(82, 8), input.date);
+      EXPECT_EQ(read.out.substr(0, read.out.size() - 128), all.out.substr(0, all.out.size() - 128));
+    }
+  }
+
   CommandOutput last =
       view({"--ansi", "--page", std::to_string(file.pages.size()), "FORUMS.BBS"}, dir);
   EXPECT_EQ(last.exitCode, 0);
