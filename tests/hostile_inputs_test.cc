@@ -683,6 +683,9 @@ TEST(HostileInputs, ConfigurationPastTheBound) {
 // Under a memory limit a configuration within the bound may still not fit:
 // the run and --check both report it, never an abort.
 TEST(HostileInputs, ConfigurationUnderAMemoryLimit) {
+#if defined(ORVANEL_UNDER_EMULATOR)
+  GTEST_SKIP() << "the emulator needs more address space than the limit";
+#endif
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
 #elif defined(__has_feature)
