@@ -24,7 +24,8 @@ constexpr const char* kUsage = "Usage: orvanel-make-conferences NAMES.TXT CONFER
 
 constexpr const char* kHelp =
     "Writes one 213-byte conference record for each line of NAMES.TXT; an empty\n"
-    "line gives an empty record. Names have at most 14 characters.\n"
+    "line gives an empty record. Names have at most 14 characters; every longer\n"
+    "one is reported with its line, and then nothing is written.\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and the licence, and exit\n"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
   const std::string& outputName = arguments[1];
 
   std::string records;
+  // Every bad line is reported, so that one run shows all there is to mend.
+  int badLines = 0;
   try {
     TextReader reader = openTextReader(listName, Address{});
     TextBlock bytes;
@@ -90,8 +93,11 @@ int main(int argc, char** argv) {
         return fail(why);
       }
       if (line.size() > kConferenceNameLength) {
-        return fail(listName + " line " + std::to_string(number) + ": name longer than " +
-                    std::to_string(kConferenceNameLength) + " characters");
+        printError("orvanel-make-conferences: " + listName + ":" + std::to_string(number) +
+                   ": name longer than " + std::to_string(kConferenceNameLength) +
+                   " characters: '" + line + "'\n");
+        ++badLines;
+        continue;
       }
       std::string record(kConferenceRecordLength, '\0');
       if (!line.empty()) {
@@ -103,6 +109,10 @@ int main(int argc, char** argv) {
   } catch (const RunEnd& end) {
     return fail(listName + ": " + end.failureText);
   }
+  if (badLines > 0) {
+    return fail(std::to_string(badLines) + (badLines == 1 ? " bad line" : " bad lines") + " in " +
+                listName + "; nothing written");
+  }
 
   platform::File file;
   platform::SystemError error =
@@ -112,5 +122,7 @@ int main(int argc, char** argv) {
   platform::SystemError closed = platform::closeFile(file);
   if (!error) error = closed;
   if (error) return fail(outputName + ": " + platform::systemMessage(error));
-  return 0;
+  const std::size_t count = records.size() / kConferenceRecordLength;
+  return printOrFail(outputName + ": " + std::to_string(count) +
+                     (count == 1 ? " conference record" : " conference records") + " written\n");
 }
