@@ -28,6 +28,22 @@ while(NOT page STREQUAL before)
   string(REGEX REPLACE "\n\\.P\n(\\.(P|SH|SS)[\n ])" "\n\\1" page "${page}")
   string(REGEX REPLACE "\n\\.P\n$" "\n" page "${page}")
 endwhile()
+# No name, key, file name or message is ever broken across lines: man's .TH
+# turns hyphenation back on, so it is turned off after it; inside bold and
+# italic text (where names and messages stand) blanks are unbreakable and
+# hyphens are "\-", which neither groff nor mandoc breaks after and both
+# show as "-".
+string(REGEX REPLACE "\n\\.nh\n" "\n" page "${page}")
+string(REGEX REPLACE "(\n\\.TH [^\n]*\n)" "\\1.nh\n" page "${page}")
+string(REGEX MATCHALL "\\\\f[BI]([^\\\\\n]|\\\\[^f\n])*\\\\f[RP]" spans "${page}")
+list(REMOVE_DUPLICATES spans)
+foreach(span IN LISTS spans)
+  string(REPLACE "\\-" "-" fixed "${span}")
+  string(REPLACE "-" "\\-" fixed "${fixed}")
+  string(REPLACE "\\ " " " fixed "${fixed}")
+  string(REPLACE " " "\\ " fixed "${fixed}")
+  string(REPLACE "${span}" "${fixed}" page "${page}")
+endforeach()
 # Tells man and lintian that the tables need tbl.
 file(WRITE ${OUTPUT}.new "'\\\" t\n${page}")
 file(RENAME ${OUTPUT}.new ${OUTPUT})
