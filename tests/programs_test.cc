@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/conventions.h"
 #include "program_version.h"
 #include "tests/support/command_output.h"
 #include "tests/support/test_support.h"
@@ -40,13 +41,19 @@ TEST(Programs, VersionHelpAndUsage) {
     CommandOutput help = runCommand({program.path, "--help"}, dir.path);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: " + program.name + " ", 0), 0U) << help.out;
-    const std::string lines[] = {"  -h, --help ", "      --version ",
-                                 "\nFull documentation: man " + program.name + "\n",
-                                 "\nReport bugs to: <orvanel@example.org>\n"};
+    const std::string lines[] = {
+        "  -h, --help ", "      --version ",
+        "\nFull documentation: " + platform::manualReference(program.name) + "\n",
+        "\nReport bugs to: <orvanel@example.org>\n"};
     for (const std::string& line : lines) {
       EXPECT_NE(help.out.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(help.err, "");
+    if (platform::isSystemHelpSwitch("/?")) {
+      CommandOutput asked = runCommand({program.path, "/?"}, dir.path);
+      EXPECT_EQ(asked.exitCode, 0);
+      EXPECT_EQ(asked.out, help.out);
+    }
     std::vector<std::string> wrong = {program.path};
     wrong.insert(wrong.end(), program.wrong.begin(), program.wrong.end());
     CommandOutput usage = runCommand(wrong, dir.path);

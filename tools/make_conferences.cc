@@ -15,6 +15,7 @@
 #include "files/text_file.h"
 #include "forums/work_records.h"
 #include "platform/command_line.h"
+#include "platform/conventions.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
 
@@ -57,7 +58,8 @@ int printOrFail(const std::string& text) {
 int main(int argc, char** argv) {
   using namespace orvanel;
   const std::vector<std::string> arguments = platform::programArguments(argc, argv);
-  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h" ||
+                                platform::isSystemHelpSwitch(arguments[0]))) {
     return printOrFail(std::string(kUsage) + kHelp + helpFooter("orvanel-make-conferences"));
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {

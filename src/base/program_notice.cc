@@ -1,5 +1,6 @@
 #include "base/program_notice.h"
 
+#include "platform/conventions.h"
 #include "program_version.h"
 
 namespace orvanel {
@@ -18,8 +19,7 @@ std::string versionText(std::string_view program) {
 }
 
 std::string helpFooter(std::string_view program) {
-  std::string text = "\nFull documentation: man ";
-  text += program;
+  std::string text = "\nFull documentation: " + platform::manualReference(program);
   text +=
       "\n"
       "Report bugs to: <orvanel@example.org>\n"

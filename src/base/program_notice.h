@@ -9,8 +9,8 @@ namespace orvanel {
 // the version on the first line, then the copyright and the licence.
 std::string versionText(std::string_view program);
 
-// The last lines of every program's --help: where its manual is and where
-// to report bugs.
+// The last lines of every program's --help: where its manual is on this
+// system and where to report bugs.
 std::string helpFooter(std::string_view program);
 
 }  // namespace orvanel

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "files/file_names.h"
 #include "platform/command_line.h"
+#include "platform/conventions.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/terminal.h"
@@ -39,10 +40,14 @@ constexpr const char* kHelp =
     "Exit status: 0 the listing was written (or --check found no problem),\n"
     "1 a configuration error, 2 no configuration file named or a usage error,\n"
     "255 a fatal error, 128 + N ended by signal N. What went wrong is named in\n"
-    "one line on standard error.\n"
-    "\n"
-    "ORVANEL_DRIVE_C=FOLDER makes drive C: of the configuration that folder\n"
-    "(any drive letter).\n";
+    "one line on standard error.\n";
+
+// The variable in the system's own shell form.
+std::string driveLetterHelp() {
+  return "\n" + orvanel::platform::variableSetting("ORVANEL_DRIVE_C", "FOLDER") +
+         " makes drive C: of the configuration that folder\n"
+         "(any drive letter).\n";
+}
 
 // Bytes as they are, so that every system prints the same.
 SystemError writeAll(orvanel::platform::File file, std::string_view text) {
@@ -104,8 +109,10 @@ std::string firstWord(const std::string& commandLine) {
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments = orvanel::platform::programArguments(argc, argv);
   std::string commandLine = joined(arguments, 0);
-  if (commandLine == "--help" || commandLine == "-h") {
-    return printOrFail(std::string(kUsage) + kHelp + orvanel::helpFooter("orvanel"), 0);
+  if (commandLine == "--help" || commandLine == "-h" ||
+      orvanel::platform::isSystemHelpSwitch(commandLine)) {
+    return printOrFail(
+        std::string(kUsage) + kHelp + driveLetterHelp() + orvanel::helpFooter("orvanel"), 0);
   }
   if (commandLine == "--version") return printOrFail(orvanel::versionText("orvanel"), 0);
   if (!arguments.empty() && arguments[0] == "--check") {

@@ -13,6 +13,7 @@
 #include "files/file_names.h"
 #include "files/open_file.h"
 #include "platform/command_line.h"
+#include "platform/conventions.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/terminal.h"
@@ -252,6 +253,9 @@ int run(const std::vector<std::string>& args) {
   Options options;
   bool fileGiven = false;
   bool optionsEnd = false;
+  if (args.size() == 1 && platform::isSystemHelpSwitch(args[0])) {
+    return printOrFail(std::string(kUsage) + kHelp + helpFooter("orvanel-view"));
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvanel::platform {
+
+// How --help speaks of the system it runs on.
+
+// Where the manual of program is: "man PROGRAM" where man pages are
+// installed; on Windows the HTML page in the man folder beside the program.
+std::string manualReference(std::string_view program);
+
+// How an operator sets the environment variable name for one run, in the
+// system's own shell: "NAME=VALUE orvanel ..." on POSIX, "set NAME=VALUE"
+// in cmd on Windows.
+std::string variableSetting(std::string_view name, std::string_view value);
+
+// True for the system's own way of asking a program for help besides
+// --help and -h: "/?" on Windows; nothing on POSIX, where "/?" is a name.
+bool isSystemHelpSwitch(std::string_view argument);
+
+}  // namespace orvanel::platform
