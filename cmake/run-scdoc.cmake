@@ -1,12 +1,32 @@
-# cmake -DSCDOC=scdoc -DVERSION=x.y.z [-DEPOCH=seconds] -DINPUT=page.1.scd -DOUTPUT=page.1 \
-#   -P run-scdoc.cmake
+# cmake -DSCDOC=scdoc -DVERSION=x.y.z [-DEPOCH=seconds] [-DSYSTEM=Windows] \
+#   -DINPUT=page.1.scd -DOUTPUT=page.1 -P run-scdoc.cmake
 # EPOCH, when given, is the page's date (scdoc's SOURCE_DATE_EPOCH).
+# SYSTEM is the system the page is for: the lines between "; windows {" and
+# "; }" are its own on Windows, those between "; posix {" and "; }"
+# everywhere else (files, paths and examples that differ). A block holds no
+# brace.
 # Puts the version into the page's title line (the pages write @CLS@ and
 # @MORE@, so configure_file's @VAR@ cannot be used), has scdoc make the page,
 # and drops the paragraph macros scdoc writes where no paragraph starts, which
 # man shows the same either way and mandoc's lint reports.
 file(READ ${INPUT} text)
 string(REPLACE "@PROJECT_VERSION@" "${VERSION}" text "${text}")
+if(SYSTEM STREQUAL "Windows")
+  set(other posix)
+  set(own windows)
+else()
+  set(other windows)
+  set(own posix)
+endif()
+set(before "")
+while(NOT text STREQUAL before)
+  set(before "${text}")
+  string(REGEX REPLACE "\n; ${other} {\n[^}]*\n; }\n" "\n" text "${text}")
+  string(REGEX REPLACE "\n; ${own} {\n([^}]*)\n; }\n" "\n\\1\n" text "${text}")
+endwhile()
+if(text MATCHES "\n; (posix|windows) {|\n; }")
+  message(FATAL_ERROR "${INPUT}: a system's block is not closed, or holds a brace")
+endif()
 file(WRITE ${OUTPUT}.scd "${text}")
 if(EPOCH)
   set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
