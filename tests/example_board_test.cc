@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/environment.h"
 #include "platform/files.h"
 #include "tests/listing_fixture.h"
 
@@ -51,6 +52,15 @@ TEST(ExampleBoard, WholeRunGivesTheReviewedDisplayFile) {
         "                   Forum Listing Generated ---- Thank You\n"}) {
     EXPECT_NE(result.output.find(line), std::string::npos) << line;
   }
+  // Written to a file, the screen's lines end as the system's text files
+  // do: LF alone on Linux, as ever; CR LF on Windows, for Notepad.
+  const bool windows = platform::systemHasDriveLetters();
+  std::string expected;
+  for (char c : result.output) {
+    if (c == '\n' && windows) expected += '\r';
+    expected += c;
+  }
+  EXPECT_EQ(result.bytes, expected);
 }
 
 // --check judges the board without touching it: its only words are the

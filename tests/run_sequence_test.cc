@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/leading_lines.h"
+#include "platform/conventions.h"
 #include "platform/files.h"
 #include "program_version.h"
 #include "state/progress.h"
@@ -251,7 +252,8 @@ TEST(RunSequence, HelpAndVersion) {
     for (const char* option : {"\n  --check FILE ", "\n  -h, --help ", "\n      --version "}) {
       EXPECT_NE(result.output.find(option), std::string::npos) << option;
     }
-    EXPECT_NE(result.output.find("\nFull documentation: man orvanel\nReport bugs to: "),
+    EXPECT_NE(result.output.find("\nFull documentation: " + platform::manualReference("orvanel") +
+                                 "\nReport bugs to: "),
               std::string::npos);
   }
   ProgramResult version = runProgram({"--version"}, dir.path);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/conventions.h"
 #include "program_version.h"
 #include "tests/support/command_output.h"
 #include "tests/support/test_support.h"
@@ -119,7 +120,8 @@ TEST(ViewerCommandTest, VersionAndHelp) {
                              "--page=N", "--color[=WHEN]", "-h, --help", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
-  EXPECT_NE(help.out.find("\nFull documentation: man orvanel-view\nReport bugs to: "),
+  EXPECT_NE(help.out.find("\nFull documentation: " + platform::manualReference("orvanel-view") +
+                          "\nReport bugs to: "),
             std::string::npos);
 }
 

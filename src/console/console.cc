@@ -4,6 +4,7 @@
 
 #include "base/run_end.h"
 #include "platform/clock.h"
+#include "platform/conventions.h"
 #include "platform/interrupts.h"
 #include "platform/terminal.h"
 
@@ -73,7 +74,7 @@ void Console::drawWhenDue() {
 void Console::writeTranscript() {
   for (const std::string& row : screen_.scrolledOff) {
     out_.append(row);
-    out_.push_back('\n');
+    out_.append(transcriptLineEnd_);
   }
   int last = 0;
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -81,7 +82,7 @@ void Console::writeTranscript() {
   }
   for (int row = 1; row <= last; ++row) {
     out_.append(rowText(screen_, row));
-    out_.push_back('\n');
+    out_.append(transcriptLineEnd_);
   }
 }
 
@@ -96,6 +97,7 @@ void openConsole(Console& console) {
                     platform::beginEscapeOutput(console.output_);
   console.view_ = live ? ConsoleView::kLive : ConsoleView::kTranscript;
   if (live) console.live_.start(rows);
+  if (!live) console.transcriptLineEnd_ = platform::textLineEnd();
   console.interactive_ =
       platform::isTerminal(console.input_) && platform::isTerminal(console.output_);
   platform::installInterruptHandlers(live);
@@ -141,7 +143,7 @@ void consoleLineEnd(Console& console) {
   console.pollInterrupt();
   lineEnd(console.screen_);
   if (!console.cleared_ || console.transcriptWritten_) {
-    console.out_.push_back('\n');
+    console.out_.append(console.transcriptLineEnd_);
     console.send();
     return;
   }

@@ -133,8 +133,11 @@ struct Console {
   platform::File input_ = platform::standardInput();
   std::string* capture_ = nullptr;  // when set, output is kept here instead of written
   std::string out_;                 // bytes not yet sent
-  bool interactive_ = false;        // input and output both terminals
-  bool cleared_ = false;            // the first clear has happened
+  // The plain transcript's line end: the system's own in the program's
+  // output, "\n" in a console a test opens.
+  std::string_view transcriptLineEnd_ = "\n";
+  bool interactive_ = false;  // input and output both terminals
+  bool cleared_ = false;      // the first clear has happened
   bool finished_ = false;
   // The transcript was written before a key wait; later text passes straight
   // through, as before the first clear.

@@ -20,4 +20,8 @@ std::string variableSetting(std::string_view name, std::string_view value);
 // --help and -h: "/?" on Windows; nothing on POSIX, where "/?" is a name.
 bool isSystemHelpSwitch(std::string_view argument);
 
+// The line end of text the program writes for a person to read in a file:
+// "\n" on POSIX, "\r\n" on Windows, whose own tools expect it.
+std::string_view textLineEnd();
+
 }  // namespace orvanel::platform

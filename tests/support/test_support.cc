@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/conventions.h"
 #include "run/run_main.h"
 #include "tests/support/command_output.h"
 
@@ -107,6 +108,23 @@ CapturedRun runCaptured(const std::string& commandLine) {
   return result;
 }
 
+std::string transcriptText(std::string output) {
+  const std::string_view lineEnd = platform::textLineEnd();
+  if (lineEnd == "\n") return output;
+  std::string text;
+  for (std::size_t at = 0; at < output.size();) {
+    std::size_t end = output.find(lineEnd, at);
+    if (end == std::string::npos) {
+      text.append(output, at, std::string::npos);
+      break;
+    }
+    text.append(output, at, end - at);
+    text += '\n';
+    at = end + lineEnd.size();
+  }
+  return text;
+}
+
 namespace {
 
 // fileSizeLimit, when not negative, is the largest file the program may write.
@@ -115,7 +133,7 @@ ProgramResult runChild(const std::vector<std::string>& arguments, const std::str
   std::vector<std::string> command = {programPath()};
   command.insert(command.end(), arguments.begin(), arguments.end());
   CommandOutput output = runCommand(command, directory, false, fileSizeLimit);
-  return ProgramResult{output.exitCode, output.out, output.err};
+  return ProgramResult{output.exitCode, transcriptText(output.out), output.err, output.out};
 }
 
 }  // namespace

@@ -45,10 +45,14 @@ CapturedRun runCaptured(const std::string& commandLine);
 // The orvanel program run as a child in directory, output not a terminal.
 struct ProgramResult {
   int exitCode = 0;
-  std::string output;  // standard output: the screen
+  std::string output;  // standard output: the screen, its lines ended by "\n"
   std::string errors;  // standard error
+  std::string bytes;   // standard output as written (CR LF line ends on Windows)
 };
 ProgramResult runProgram(const std::vector<std::string>& arguments, const std::string& directory);
+// The program's plain transcript with each of the system's line ends (CR LF
+// on Windows) as "\n", as the tests compare it.
+std::string transcriptText(std::string output);
 // As runProgram, with no file of the program's larger than limit bytes, as
 // a shell's ulimit -f sets it (SIGXFSZ left at its default).
 ProgramResult runProgramWithFileSizeLimit(const std::vector<std::string>& arguments,

@@ -14,4 +14,8 @@ bool isSystemHelpSwitch(std::string_view) {
   return false;
 }
 
+std::string_view textLineEnd() {
+  return "\n";
+}
+
 }  // namespace orvanel::platform

@@ -15,4 +15,8 @@ bool isSystemHelpSwitch(std::string_view argument) {
   return argument == "/?";
 }
 
+std::string_view textLineEnd() {
+  return "\r\n";
+}
+
 }  // namespace orvanel::platform
