@@ -393,10 +393,24 @@ TEST(RunSequence, WaysOut) {
        255,
        "\nPath/File access error in module MIRVALEK at address 0000:0021\n",
        false,
-       "orvanel: .: held by another run in this directory (Path/File access error at "
-       "0000:0021)\n",
+       "",  // names the directory: below
        "",
        true},
+      // An empty name is no file: the line names the key.
+      {"an empty INPUT=",
+       {"board.cfg"},
+       configLines(joined(kLeading, {"INPUT=", "OUTPUT=LIST.BBS", "SORT=A", "NUMCOL=LEFT"})),
+       255,
+       "Bad file name in module MIRVALEK at address 0002:0020\n",
+       true,
+       "orvanel: INPUT= names no file (Bad file name at 0002:0020)\n"},
+      {"an empty OUTPUT=",
+       {"board.cfg"},
+       configLines(joined(kLeading, {"INPUT=CONFS.DAT", "OUTPUT=", "SORT=A", "NUMCOL=LEFT"})),
+       255,
+       "Bad file name in module MIRVALEK at address 0005:0010\n",
+       true,
+       "orvanel: OUTPUT= names no file (Bad file name at 0005:0010)\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -414,6 +428,10 @@ TEST(RunSequence, WaysOut) {
     platform::File lock;
     if (row.lockHeld) {
       ASSERT_FALSE(platform::lockDirectory(dir.path, lock));
+      // The directory by its name, in the system's own form: a nightly
+      // job's log cannot tell which "." was meant.
+      errors = "orvanel: " + platform::displayPath(dir.path) +
+               ": held by another run in this directory (Path/File access error at 0000:0021)\n";
     }
     ProgramResult result = runProgram(row.arguments, dir.path);
     platform::closeFile(lock);

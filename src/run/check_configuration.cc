@@ -14,6 +14,7 @@
 #include "config/validate_configuration.h"
 #include "files/file_names.h"
 #include "forums/work_records.h"
+#include "platform/conventions.h"
 #include "run/run_main.h"
 #include "state/run_state.h"
 
@@ -167,7 +168,8 @@ void checkOutput(Check& check, const std::string& configurationPath) {
   if (!folder.empty()) {
     PathState folderState = pathState(folder);
     if (folderState.error || folderState.status.type != platform::FileType::kDirectory) {
-      addProblem(check, line, name + ": the folder " + folder + " does not exist");
+      addProblem(check, line,
+                 name + ": the folder " + platform::displayPath(folder) + " does not exist");
       return;
     }
   }

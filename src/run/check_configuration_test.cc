@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/run_end.h"
+#include "platform/environment.h"
 #include "platform/files.h"
 #include "tests/support/test_support.h"
 
@@ -47,7 +48,9 @@ TEST(CheckConfiguration, NamesEveryProblemInFileOrder) {
   EXPECT_EQ(result.problems,
             "board.cfg:5: NOCONFS.DAT: " + missing +
                 " (File not found)\n"
-                "board.cfg:6: nodir/FORUMS.BBS: the folder nodir/ does not exist\n"
+                "board.cfg:6: nodir/FORUMS.BBS: the folder " +
+                (platform::systemHasDriveLetters() ? "nodir\\" : "nodir/") +
+                " does not exist\n"
                 "board.cfg:7: Invalid Entry in Configuration File\n"
                 "board.cfg:8: Valid Entries = LEFT or RIGHT\n"
                 "board.cfg:11: warning: the range lies inside the range of 'HOB' on line 10: its "

@@ -13,6 +13,7 @@
 #include "forums/sort_forums.h"
 #include "listing/display_file.h"
 #include "listing/write_listing.h"
+#include "platform/conventions.h"
 #include "platform/interrupts.h"
 #include "run/screens.h"
 #include "state/reports.h"
@@ -31,11 +32,13 @@ constexpr Address kRunLockHeld{phase::kRunControl, 0x21};
 // and garbled under it: the second run ends at once and touches nothing.
 void takeRunLock(Run& run) {
   LockAttempt attempt = lockCurrentDirectory(run.lock);
+  // The folder by its name: "." tells a nightly job's log nothing.
   if (attempt.outcome == LockOutcome::kHeld) {
-    failFatal(kAccessText, kRunLockHeld, ".", "held by another run in this directory");
+    failFatal(kAccessText, kRunLockHeld, platform::currentFolderName(),
+              "held by another run in this directory");
   }
   if (attempt.outcome == LockOutcome::kFailed) {
-    failSystem(attempt.error, ".", kRunLock + fileop::kOpen);
+    failSystem(attempt.error, platform::currentFolderName(), kRunLock + fileop::kOpen);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/conventions.h"
+
 namespace orvanel {
 
 namespace {
@@ -56,6 +58,21 @@ void showConfigError(Run& run, std::string_view line,
   closeAllFiles(run);
 }
 
+// The key whose empty value the failed operation took for a name, or "".
+std::string emptyKeyOf(const Run& run, const RunEnd& end) {
+  const Settings& settings = run.settings;
+  if (!end.path.empty()) return {};
+  if (end.address.phase == phase::kExtraction && settings.inputFile &&
+      settings.inputFile->empty()) {
+    return "INPUT=";
+  }
+  if ((end.address.phase == phase::kListing || end.address.phase == phase::kClosing) &&
+      settings.outputFile && settings.outputFile->empty()) {
+    return "OUTPUT=";
+  }
+  return {};
+}
+
 }  // namespace
 
 void reportConfigError(Run& run, std::string_view line,
@@ -105,9 +122,13 @@ std::string standardErrorLine(const Run& run, const RunEnd& end) {
     line += ": ";
     line += end.message;
   } else if (end.fatal) {
-    std::string name = nameAsConfigured(run, end.path);
+    std::string name = platform::displayPath(nameAsConfigured(run, end.path));
+    std::string emptyKey = emptyKeyOf(run, end);
     if (!name.empty()) line += name + ": ";
-    if (end.cause.empty()) {
+    if (!emptyKey.empty()) {
+      line +=
+          emptyKey + " names no file (" + end.failureText + " at " + addressText(end.address) + ")";
+    } else if (end.cause.empty()) {
       line += end.failureText + " at " + addressText(end.address);
     } else {
       line += end.cause + " (" + end.failureText + " at " + addressText(end.address) + ")";
