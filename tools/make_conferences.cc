@@ -95,9 +95,13 @@ int main(int argc, char** argv) {
         return fail(why);
       }
       if (line.size() > kConferenceNameLength) {
-        printError("orvanel-make-conferences: " + listName + ":" + std::to_string(number) +
-                   ": name longer than " + std::to_string(kConferenceNameLength) +
-                   " characters: '" + line + "'\n");
+        std::string message = "orvanel-make-conferences: " + listName;
+        message += ":" + std::to_string(number);
+        message += ": name longer than " + std::to_string(kConferenceNameLength);
+        message += " characters: '";
+        message += line;
+        message += "'\n";
+        printError(message);
         ++badLines;
         continue;
       }
