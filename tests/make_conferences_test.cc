@@ -37,6 +37,24 @@ TEST(MakeConferences, EveryBadLineInOneRunAndNothingWritten) {
   EXPECT_EQ(readFile("CONFS.DAT"), "old");
 }
 
+// A name the board has no bytes for is a bad line like a long one.
+TEST(MakeConferences, ANameWithoutCodePage437FormIsABadLineToo) {
+  if (makeConferencesPath().empty()) GTEST_SKIP() << "orvanel-make-conferences is not built";
+  ScratchDir dir;
+  writeFile("names.txt",
+            "\xef\xbb\xbf"
+            "Euro \xe2\x82\xac\nA name far too long\nSysop\n");
+  CommandOutput run = runCommand({makeConferencesPath(), "names.txt", "CONFS.DAT"}, dir.path);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.rfind("orvanel-make-conferences: names.txt:1: ", 0), 0U) << run.err;
+  EXPECT_NE(run.err.find("U+20AC has no code page 437 form"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\norvanel-make-conferences: names.txt:2: name longer than 14"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("2 bad lines in names.txt; nothing written\n"), std::string::npos);
+  EXPECT_FALSE(pathExists("CONFS.DAT"));
+}
+
 TEST(MakeConferences, SaysHowManyRecordsItWrote) {
   if (makeConferencesPath().empty()) GTEST_SKIP() << "orvanel-make-conferences is not built";
   ScratchDir dir;

@@ -90,17 +90,23 @@ int main(int argc, char** argv) {
     splitTextLines(configurationBody(textOf(bytes), reading, decoded), lines);
     std::string line;
     for (std::size_t number = 1; number <= lines.size(); ++number) {
+      std::string message = "orvanel-make-conferences: " + listName;
+      message += ':';
+      message += std::to_string(number);
+      message += ": ";
       if (!configuredText(lines[number - 1], reading, line, why)) {
-        why.insert(0, listName + " line " + std::to_string(number) + ": ");
-        return fail(why);
-      }
-      if (line.size() > kConferenceNameLength) {
-        std::string message = "orvanel-make-conferences: " + listName;
-        message += ":" + std::to_string(number);
-        message += ": name longer than " + std::to_string(kConferenceNameLength);
+        message += why;
+      } else if (line.size() > kConferenceNameLength) {
+        message += "name longer than ";
+        message += std::to_string(kConferenceNameLength);
         message += " characters: '";
         message += line;
-        message += "'\n";
+        message += "'";
+      } else {
+        message.clear();
+      }
+      if (!message.empty()) {
+        message += '\n';
         printError(message);
         ++badLines;
         continue;
