@@ -1,5 +1,6 @@
 #include "base/line_stops.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +27,70 @@ const char* find(const char* from, const char* to, char c) {
   return at == nullptr ? to : static_cast<const char*>(at);
 }
 
+#if defined(__SSE2__)
+
+// The CR, LF and Ctrl-Z bytes of [data, data + size), counted sixteen bytes
+// at a time: each byte of the sum counts up to 255 matches of its column
+// before the columns are added up.
+std::size_t countStops(const char* data, std::size_t size) {
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+  std::size_t total = 0;
+  std::size_t at = 0;
+  while (size - at >= 16) {
+    const std::size_t blocks = std::min<std::size_t>((size - at) / 16, 255);
+    __m128i sums = _mm_setzero_si128();
+    for (std::size_t b = 0; b < blocks; ++b, at += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+      const __m128i found =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
+                       _mm_cmpeq_epi8(block, ctrlZ));
+      sums = _mm_sub_epi8(sums, found);  // a match is -1
+    }
+    const __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
+    total += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+  }
+  for (; at < size; ++at) {
+    const char c = data[at];
+    total += c == '\r' || c == '\n' || c == kCtrlZ ? 1 : 0;
+  }
+  return total;
+}
+
+// Lines of one length, each ended by CR LF, with no other line-end or
+// Ctrl-Z byte in the text, as the text work files hold: the lines follow
+// from the first one's length once the stop bytes are known to be just the
+// CR LF at the end of each line, and are not looked for one by one. True,
+// with the lines appended, when the text is such; false, with nothing
+// appended, otherwise.
+bool splitEvenLines(std::string_view text, std::vector<std::string_view>& lines) {
+  // Longer lines leave the per-line search little to save.
+  constexpr std::size_t kLongestEven = 256;
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  const char* const firstEnd = find(data, data + std::min(size, kLongestEven), '\n');
+  if (firstEnd == data + std::min(size, kLongestEven) || firstEnd == data || firstEnd[-1] != '\r') {
+    return false;
+  }
+  const auto stride = static_cast<std::size_t>(firstEnd - data) + 1;
+  if (size % stride != 0) return false;
+  const std::size_t count = size / stride;
+  for (const char* end = data + stride - 2; end < data + size; end += stride) {
+    if (end[0] != '\r' || end[1] != '\n') return false;
+  }
+  // Those CR LF are two stops a line: any more is a stop inside a line.
+  if (countStops(data, size) != 2 * count) return false;
+  const std::size_t from = lines.size();
+  lines.resize(from + count);
+  std::string_view* out = lines.data() + from;
+  for (std::size_t k = 0; k < count; ++k) out[k] = std::string_view(data + k * stride, stride - 2);
+  return true;
+}
+
+#endif
+
 }  // namespace
 
 std::size_t findLineStop(const char* data, std::size_t from, std::size_t to) {
@@ -38,6 +103,9 @@ std::size_t findLineStop(const char* data, std::size_t from, std::size_t to) {
 }
 
 void splitTextLines(std::string_view text, std::vector<std::string_view>& lines) {
+#if defined(__SSE2__)
+  if (splitEvenLines(text, lines)) return;
+#endif
   const char* const begin = text.data();
   const char* const end = find(begin, begin + text.size(), kCtrlZ);
   // Room for lines of 32 bytes or more, which forum lines are, made once.

@@ -75,6 +75,54 @@ TEST(LineStops, TheLinesAreThoseFoundByteByByte) {
   }
 }
 
+// Lines of one length ended by CR LF, as the text work files hold, and the
+// same with one byte made a stop or cut off: each a text where counting
+// line lengths alone would go wrong.
+std::vector<std::string> evenTexts() {
+  std::vector<std::string> texts;
+  for (std::size_t length : {0, 1, 14, 31, 47}) {
+    for (std::size_t count : {1, 2, 9, 300}) {
+      std::string text;
+      for (std::size_t k = 0; k < count; ++k) {
+        text += std::string(length, static_cast<char>('a' + k % 26)) + "\r\n";
+      }
+      texts.push_back(text);
+      texts.push_back(text.substr(0, text.size() - 1));  // the last LF missing
+      texts.push_back(text + "x");                       // a last line without an end
+      for (std::size_t at : {std::size_t{0}, length / 2, text.size() / 2, text.size() - 3}) {
+        if (at >= text.size()) continue;
+        for (char stop : {'\r', '\n', kCtrlZ}) {
+          std::string changed = text;
+          changed[at] = stop;
+          texts.push_back(changed);
+        }
+      }
+      // Two line ends traded for other bytes and two stops put inside lines:
+      // as many stops as before, in other places.
+      if (count >= 9 && length >= 2) {
+        std::string moved = text;
+        moved[length] = 'q';
+        moved[length + 1] = 'q';
+        moved[3 * (length + 2) + 1] = '\n';
+        moved[5 * (length + 2)] = '\r';
+        texts.push_back(moved);
+      }
+    }
+  }
+  return texts;
+}
+
+TEST(LineStops, LinesOfOneLengthAreThoseFoundByteByByte) {
+  for (const std::string& text : evenTexts()) {
+    std::vector<std::string_view> lines = {"kept"};
+    splitTextLines(text, lines);
+    std::vector<std::string_view> expected = {"kept"};
+    const std::vector<std::string_view> plain = plainLines(text);
+    expected.insert(expected.end(), plain.begin(), plain.end());
+    ASSERT_EQ(lines, expected) << text;
+  }
+}
+
 TEST(LineStops, TheFirstStopIsTheOneFoundByteByByte) {
   for (const std::string& text : sampleTexts()) {
     for (std::size_t from = 0; from <= text.size(); from += 1 + from / 8) {

@@ -1,5 +1,6 @@
 #include "forums/sort_forums.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -95,12 +96,22 @@ void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount)
   // ends the run as a read past the end of the file would.
   readAllLines(sorted, text, lines);
   closeReader(sorted);
-  for (std::int64_t k = 1; k <= forumCount; ++k) {
-    if (static_cast<std::size_t>(k) > lines.size()) {
-      failFatal(kPastEndText, kSortedFile + fileop::kPastEnd, sorted.path, kPastEndCause);
+  // Each record is made where the table's writer keeps it, as many at a time
+  // as its buffer has room for.
+  const auto lineCount = static_cast<std::int64_t>(lines.size());
+  const std::int64_t written = std::min(forumCount, lineCount);
+  for (std::int64_t k = 1; k <= written;) {
+    std::int64_t room = 0;
+    char* out = recordRoom(run.forumTable, k, room);
+    const std::int64_t count = std::min(room, written - k + 1);
+    for (std::int64_t i = 0; i < count; ++i, out += kForumRecordLength) {
+      writeForumRecord(out, lines[static_cast<std::size_t>(k - 1 + i)]);
     }
-    ForumRecord record = parseForumLine(lines[static_cast<std::size_t>(k - 1)]);
-    writeRecord(run.forumTable, k, record);
+    recordsFilled(run.forumTable, count);
+    k += count;
+  }
+  if (forumCount > lineCount) {
+    failFatal(kPastEndText, kSortedFile + fileop::kPastEnd, sorted.path, kPastEndCause);
   }
   closeRecordFile(run.forumTable);
   endProgress(run.console, progress);

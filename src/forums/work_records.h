@@ -154,4 +154,31 @@ std::string fromNumberFirst(std::string_view line);
 // the end of the line read as blanks.
 ForumRecord parseForumLine(std::string_view line);
 
+// The same record written to out (kForumRecordLength bytes). Inline, with
+// copies of fixed sizes for a line that has every column: the sort writes
+// one for every forum where the table's writer keeps it.
+inline void writeForumRecord(char* out, std::string_view line) {
+  namespace f = forum_record;
+  if (line.size() < forum_line::kNumberOffset + f::kNumberLength) [[unlikely]] {
+    const ForumRecord record = parseForumLine(line);
+    std::memcpy(out, record.data(), record.size());
+    return;
+  }
+  // The record's fields and the NULs between them; the name keeps its
+  // first 12 bytes and a blank.
+  static_assert(f::kIdOffset == 0 && f::kIdLength == 3 && f::kNameOffset == 4 &&
+                f::kNameLength == 13 && f::kTypeOffset == 19 && f::kNumberOffset == 21 &&
+                f::kNumberLength == 4 && kForumRecordLength == 25);
+  const char* in = line.data();
+  std::memcpy(out, in, f::kIdLength);
+  out[3] = '\0';
+  std::memcpy(out + f::kNameOffset, in + forum_line::kNameOffset, f::kNameLength - 1);
+  out[16] = ' ';
+  out[17] = '\0';
+  out[18] = '\0';
+  out[f::kTypeOffset] = in[forum_line::kTypeOffset];
+  out[20] = '\0';
+  std::memcpy(out + f::kNumberOffset, in + forum_line::kNumberOffset, f::kNumberLength);
+}
+
 }  // namespace orvanel

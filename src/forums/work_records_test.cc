@@ -185,6 +185,10 @@ TEST(WorkRecordsFastPaths, ForumLinesAndRecordsOfFieldsOfAnyLength) {
     record[19] = column(25);
     for (std::size_t i = 0; i < 4; ++i) record[21 + i] = column(27 + i);
     ASSERT_EQ(bytes(parseForumLine(cut)), record) << n;
+    // Written in place, over bytes that must all be set, and no further.
+    std::string room(kForumRecordLength + 1, '#');
+    writeForumRecord(room.data(), cut);
+    ASSERT_EQ(room, record + "#") << n;
   }
 }
 
