@@ -46,7 +46,7 @@ void sortFile(Run& run, WorkFile source, WorkFile target, Address inputAddress,
   TextReader reader = readWorkFile(run, source, inputAddress);
   readAllLines(reader, text, lines);
   closeReader(reader);
-  sortLineViews(lines);
+  sortLineViews(lines, textOf(text));
   TextWriter writer;
   if (target == source) {
     OpenedWorkFile opened =

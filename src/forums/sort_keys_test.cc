@@ -147,9 +147,14 @@ TEST(SortKeys, SortLineViewsSortsLinesHeldElsewhere) {
   std::vector<std::string_view> views = {
       std::string_view(text).substr(0, 5), std::string_view(text).substr(5, 5),
       std::string_view(text).substr(10, 5), std::string_view(text).substr(15, 3)};
+  std::vector<std::string_view> within = views;
+  within.push_back({});  // an empty line, standing nowhere
   sortLineViews(views);
   // Equal when folded: the raw bytes decide, and "A" comes before "a".
   EXPECT_EQ(views, (std::vector<std::string_view>{"ABC-a", "abc-A", "ABC-b", "abd"}));
+  // The same, told the text the lines lie in.
+  sortLineViews(within, text);
+  EXPECT_EQ(within, (std::vector<std::string_view>{"", "ABC-a", "abc-A", "ABC-b", "abd"}));
 }
 
 }  // namespace

@@ -182,18 +182,13 @@ void sortKeys(SortKey* keys, std::size_t count, SortedText text) {
 
 }  // namespace
 
-void sortLineViews(std::vector<std::string_view>& lines) {
+namespace {
+
+// sortLineViews for lines that lie between low and high in memory (an empty
+// line anywhere).
+void sortLinesBetween(std::vector<std::string_view>& lines, std::uintptr_t low,
+                      std::uintptr_t high) {
   const std::size_t count = lines.size();
-  // The lines' place in memory, from the lowest start of a line that is not
-  // empty to the highest end.
-  std::uintptr_t low = 0;
-  std::uintptr_t high = 0;
-  for (std::string_view line : lines) {
-    if (line.empty()) continue;
-    const auto start = reinterpret_cast<std::uintptr_t>(line.data());
-    if (high == 0 || start < low) low = start;
-    high = std::max(high, start + line.size());
-  }
   constexpr std::uintptr_t kMostOffset = std::numeric_limits<std::uint32_t>::max();
   if (count > kMostOffset || high - low > kMostOffset) {
     // Lines spread wider than a key can point: sorted by comparison alone.
@@ -228,6 +223,27 @@ void sortLineViews(std::vector<std::string_view>& lines) {
     sortKeys(keys.get(), count, text);
     for (std::size_t i = 0; i < count; ++i) lines[i] = lineOf(keys[i], text);
   }
+}
+
+}  // namespace
+
+void sortLineViews(std::vector<std::string_view>& lines) {
+  // The lines' place in memory, from the lowest start of a line that is not
+  // empty to the highest end.
+  std::uintptr_t low = 0;
+  std::uintptr_t high = 0;
+  for (std::string_view line : lines) {
+    if (line.empty()) continue;
+    const auto start = reinterpret_cast<std::uintptr_t>(line.data());
+    if (high == 0 || start < low) low = start;
+    high = std::max(high, start + line.size());
+  }
+  sortLinesBetween(lines, low, high);
+}
+
+void sortLineViews(std::vector<std::string_view>& lines, std::string_view within) {
+  const auto low = reinterpret_cast<std::uintptr_t>(within.data());
+  sortLinesBetween(lines, low, low + within.size());
 }
 
 void sortLines(std::vector<std::string>& lines) {

@@ -15,5 +15,8 @@ bool lineBefore(std::string_view a, std::string_view b);
 void sortLines(std::vector<std::string>& lines);
 // The same for lines held elsewhere.
 void sortLineViews(std::vector<std::string_view>& lines);
+// The same for lines that all lie within one text (an empty line may stand
+// anywhere): where they lie need not be looked for.
+void sortLineViews(std::vector<std::string_view>& lines, std::string_view within);
 
 }  // namespace orvanel
