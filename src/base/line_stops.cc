@@ -29,33 +29,32 @@ const char* find(const char* from, const char* to, char c) {
 
 #if defined(__SSE2__)
 
-// The CR, LF and Ctrl-Z bytes of [data, data + size), counted sixteen bytes
-// at a time: each byte of the sum counts up to 255 matches of its column
-// before the columns are added up.
-std::size_t countStops(const char* data, std::size_t size) {
+// The CR and LF bytes of [data, data + size), counted thirty-two bytes at a
+// time: each byte of the sum counts up to 254 matches of its column before
+// the columns are added up.
+std::size_t countLineEnds(const char* data, std::size_t size) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
   std::size_t total = 0;
   std::size_t at = 0;
-  while (size - at >= 16) {
-    const std::size_t blocks = std::min<std::size_t>((size - at) / 16, 255);
+  while (size - at >= 32) {
+    // A byte is CR or LF or neither: two blocks add at most 2 to a column.
+    const std::size_t rounds = std::min<std::size_t>((size - at) / 32, 127);
     __m128i sums = _mm_setzero_si128();
-    for (std::size_t b = 0; b < blocks; ++b, at += 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-      const __m128i found =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
-                       _mm_cmpeq_epi8(block, ctrlZ));
-      sums = _mm_sub_epi8(sums, found);  // a match is -1
+    for (std::size_t r = 0; r < rounds; ++r, at += 32) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 16));
+      // A match is -1.
+      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(a, cr));
+      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(a, lf));
+      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(b, cr));
+      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(b, lf));
     }
     const __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
     total += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
              static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
   }
-  for (; at < size; ++at) {
-    const char c = data[at];
-    total += c == '\r' || c == '\n' || c == kCtrlZ ? 1 : 0;
-  }
+  for (; at < size; ++at) total += data[at] == '\r' || data[at] == '\n' ? 1 : 0;
   return total;
 }
 
@@ -77,11 +76,16 @@ bool splitEvenLines(std::string_view text, std::vector<std::string_view>& lines)
   const auto stride = static_cast<std::size_t>(firstEnd - data) + 1;
   if (size % stride != 0) return false;
   const std::size_t count = size / stride;
+  std::uint16_t crLf;
+  std::memcpy(&crLf, "\r\n", sizeof crLf);
   for (const char* end = data + stride - 2; end < data + size; end += stride) {
-    if (end[0] != '\r' || end[1] != '\n') return false;
+    std::uint16_t pair;
+    std::memcpy(&pair, end, sizeof pair);
+    if (pair != crLf) return false;
   }
-  // Those CR LF are two stops a line: any more is a stop inside a line.
-  if (countStops(data, size) != 2 * count) return false;
+  // Those CR LF are two line ends a line: any more is one inside a line.
+  if (countLineEnds(data, size) != 2 * count) return false;
+  if (find(data, data + size, kCtrlZ) != data + size) return false;
   const std::size_t from = lines.size();
   lines.resize(from + count);
   std::string_view* out = lines.data() + from;
