@@ -76,20 +76,25 @@ bool splitEvenLines(std::string_view text, std::vector<std::string_view>& lines)
   const auto stride = static_cast<std::size_t>(firstEnd - data) + 1;
   if (size % stride != 0) return false;
   const std::size_t count = size / stride;
-  std::uint16_t crLf;
-  std::memcpy(&crLf, "\r\n", sizeof crLf);
-  for (const char* end = data + stride - 2; end < data + size; end += stride) {
-    std::uint16_t pair;
-    std::memcpy(&pair, end, sizeof pair);
-    if (pair != crLf) return false;
-  }
-  // Those CR LF are two line ends a line: any more is one inside a line.
-  if (countLineEnds(data, size) != 2 * count) return false;
-  if (find(data, data + size, kCtrlZ) != data + size) return false;
+  // Laid out as they would be, then checked: each line's last two bytes
+  // CR LF, and those the only line ends; else taken back.
   const std::size_t from = lines.size();
   lines.resize(from + count);
   std::string_view* out = lines.data() + from;
-  for (std::size_t k = 0; k < count; ++k) out[k] = std::string_view(data + k * stride, stride - 2);
+  std::uint16_t crLf;
+  std::memcpy(&crLf, "\r\n", sizeof crLf);
+  const char* line = data;
+  for (std::size_t k = 0; k < count; ++k, line += stride) {
+    std::uint16_t pair;
+    std::memcpy(&pair, line + stride - 2, sizeof pair);
+    if (pair != crLf) break;
+    out[k] = std::string_view(line, stride - 2);
+  }
+  if (line != data + size || countLineEnds(data, size) != 2 * count ||
+      find(data, data + size, kCtrlZ) != data + size) {
+    lines.resize(from);
+    return false;
+  }
   return true;
 }
 
