@@ -27,9 +27,11 @@ void prepareHeap() {
   //
   // The heap is not advised for huge pages. Timed side by side on the
   // largest board, the advice made the median run about 5 % faster, but one
-  // run in ten or so waited 5 ms or more while the kernel made a free 2 MiB
-  // page (compaction), over twice the median; asking for the pages to be
-  // made up front (MADV_POPULATE_WRITE) gained nothing over plain faults.
+  // run in ten or so took over twice the median: the one fault that brings
+  // in the 2 MiB page, timed alone, takes some 35 us at the median and 4 ms
+  // at the 99th percentile. Without it no run stood far from the median.
+  // Asking for the pages to be made up front (MADV_POPULATE_WRITE) gained
+  // nothing over plain faults.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
