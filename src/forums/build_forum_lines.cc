@@ -92,6 +92,10 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
   }
   closeWriter(run.forumLines);
   closeRecordFile(run.names);
+  // Their buffers given back now, so that the sort's text takes their pages
+  // rather than fresh ones.
+  run.forumLines = TextWriter{};
+  run.names = RecordFile{};
   if (limitReached) {
     endProgress(run.console, progress, "MAXIMUM FORUMS REACHED", kLimitColour);
   } else {
