@@ -93,9 +93,18 @@ NetworkForums networkForums(const NetworkTable& networks, const char* table, std
   std::vector<std::uint32_t> last(lists + 1);
   for (std::size_t d = 0; d <= lists; ++d) last[d] = static_cast<std::uint32_t>(heads + d);
   if (lists > 0) {
+    // Sorted by network, the table holds each network's records together:
+    // a record whose id is the one before it goes to the same list, found
+    // without a look-up.
+    std::uint32_t lastKey = kNoKey;
+    std::uint32_t d = none;
     const char* record = table;
     for (std::uint32_t r = 1; r <= count; ++r, record += kForumRecordLength) {
-      const std::uint32_t d = slots.list[slots.find(idKeyAt(record))];
+      const std::uint32_t k = idKeyAt(record);
+      if (k != lastKey) {
+        lastKey = k;
+        d = slots.list[slots.find(k)];
+      }
       forums.next[last[d]] = r;
       last[d] = r;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -68,6 +69,19 @@ TEST(NetworkForums, ListsWhatAScanOfTheTableFindsForEachNetwork) {
       table += recordWithId(id, static_cast<char>(random()));
     }
     expectSameAsScans(networks, table);
+    // The same records grouped by id, as the sort leaves them: runs of one
+    // id beside runs of ids that differ in one byte or in case.
+    std::vector<std::string> records;
+    for (std::size_t at = 0; at < table.size(); at += kForumRecordLength) {
+      records.push_back(table.substr(at, kForumRecordLength));
+    }
+    std::stable_sort(
+        records.begin(), records.end(), [](const std::string& a, const std::string& b) {
+          return a.compare(0, forum_record::kIdLength, b, 0, forum_record::kIdLength) < 0;
+        });
+    std::string grouped;
+    for (const std::string& record : records) grouped += record;
+    expectSameAsScans(networks, grouped);
   }
 }
 
