@@ -176,5 +176,53 @@ TEST(InjectedFaults, ShortReadsListEveryForum) {
   }
 }
 
+// Each conference's count is shown before its line is made, so a failed
+// read of TEMP or write of TEMPHOLD while the forum records are made is
+// reported under the count of the conference that needed it. Here every
+// conference is a forum of one fixed-column line (33 bytes with its end) and
+// no configured forum comes first: TEMPHOLD is written each time its lines
+// reach another 64 KiB, TEMP's cache of 3276 names is read at conference 1,
+// 3277, 6553, and the phase's last count, 0, stands when the files close.
+TEST(InjectedFaults, AFailureMakingForumRecordsStandsUnderItsConferencesCount) {
+  constexpr int kCount = 7000;
+  constexpr int kLineBytes = 33;
+  constexpr int kCachedNames = 65520 / 20;
+  constexpr int kBlock = 64 * 1024;
+  Board board;
+  board.configuration =
+      configLines({"Fault Board", "Second line", "Third line", "INPUT=CONF.DAT", "OUTPUT=BOARD.LST",
+                   "SORT=A", "NUMCOL=LEFT", "NDESC=HOB:Hobby Net", "NETCONF=HOB:1:9999:P"});
+  std::vector<std::string> names;
+  for (int i = 1; i <= kCount; ++i) names.push_back("Forum" + std::to_string(i));
+  board.conferences = conferenceFile(names);
+
+  std::set<int> expected = {0};
+  for (int i = 1; i <= kCount; i += kCachedNames) expected.insert(kCount - i);
+  for (int m = 1; m * kBlock <= kCount * kLineBytes; ++m) {
+    expected.insert(kCount - (m * kBlock + kLineBytes - 1) / kLineBytes);
+  }
+  const std::string label = "Creating Forum Records        : ";
+  std::set<int> shown;
+  for (std::int64_t n = 1;; ++n) {
+    ScratchDir dir;
+    placeBoard(board);
+    platform::injectFault(n, {ErrorKind::kIo, 0});
+    CapturedRun run = runCaptured("BOARD.CFG");
+    const char* call = platform::faultedCall();
+    platform::injectFault(0, {});
+    if (call == nullptr) break;
+    const std::size_t at = run.output.rfind(label);
+    if (run.exitCode != 255 || at == std::string::npos) continue;
+    std::string after = run.output.substr(at + label.size());
+    after.erase(0, after.find_first_not_of(' '));
+    // A count rather than the word of a finished phase.
+    if (after.empty() || after[0] < '0' || after[0] > '9') continue;
+    const int count = std::stoi(after);
+    EXPECT_EQ(expected.count(count), 1U) << call << " at call " << n << " shown under " << count;
+    shown.insert(count);
+  }
+  EXPECT_EQ(shown, expected);
+}
+
 }  // namespace
 }  // namespace orvanel::testing

@@ -35,6 +35,23 @@ struct EntryColumns {
   bool fixed = false;
 };
 
+// How many conferences from i on have their names in the cache of names and
+// their lines, of at most longest bytes each, room in the writer's buffer
+// short of the block boundary that makes it write: none of them reads or
+// writes the files.
+std::int64_t quietStretch(const RecordFile& names, const TextWriter& forumLines, std::int64_t i,
+                          std::size_t longest) {
+  const auto index = static_cast<std::uint64_t>(i - names.cacheFirst);
+  if (index >= static_cast<std::uint64_t>(names.cacheCount)) return 0;
+  const std::int64_t cached = names.cacheCount - static_cast<std::int64_t>(index);
+  const BlockFile& blocks = forumLines.blocks;
+  // The room is there already (none is made), and every line leaves the
+  // buffer short of the boundary.
+  if (blocks.capacity < blocks.toBoundary || blocks.filled >= blocks.toBoundary) return 0;
+  const auto lines = static_cast<std::int64_t>((blocks.toBoundary - blocks.filled - 1) / longest);
+  return std::min(cached, lines);
+}
+
 }  // namespace
 
 void buildForumLines(Run& run, std::int64_t nameCount) {
@@ -64,14 +81,23 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
       entryColumns[e].head = forumLineHead(range.networkId.data(), range.typeLetter);
     }
   }
-  for (std::int64_t i = 1; i <= considered; ++i) {
-    stepNumberColumns(number);
-    showProgress(console, progress, nameCount - i, kCountColour);
+  // The longest line a conference gives, its line end too: the id, and the
+  // 28 columns after it for a number of at most four digits.
+  std::size_t longestLine = forum_line::kFixedLength;
+  for (const RangeEntry& range : run.ranges) {
+    longestLine = std::max(
+        longestLine, range.networkId.size() + forum_line::kFixedLength - forum_line::kIdLength);
+  }
+  longestLine += 2;
+  // Room made once: no line of the loop asks for memory.
+  line.reserve(longestLine);
+  // The line of conference i, if it is a forum.
+  const auto addForumLine = [&](std::int64_t i) {
     // The name where it stands in the file's cache: kNameRecordLength bytes.
     const char* name = recordAt(names, i);
-    if (isBlankName(name)) continue;
+    if (isBlankName(name)) return;
     const std::size_t entry = entryNumberOf(lookup, i);
-    if (entry == 0) continue;
+    if (entry == 0) return;
     ++run.forumCount;
     const EntryColumns& columns = entryColumns[entry - 1];
     if (columns.fixed) {
@@ -79,7 +105,7 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
       makeFixedForumLine(lineRoom(forumLines, forum_line::kFixedLength), columns.head, name,
                          number);
       endLine(forumLines, forum_line::kFixedLength);
-      continue;
+      return;
     }
     const RangeEntry& range = lookup.entries[entry - 1];
     char digits[20];
@@ -89,6 +115,31 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
                     range.typeLetter,
                     std::string_view(digits, static_cast<std::size_t>(text.ptr - digits)));
     writeLine(forumLines, line);
+  };
+  for (std::int64_t i = 1; i <= considered;) {
+    // A stretch of conferences whose names stand in TEMP's cache and whose
+    // lines all fit in TEMPHOLD's buffer short of its next write touches no
+    // file and cannot fail: its lines are made, then its counts shown at
+    // once, as making and showing each in turn would leave them.
+    const std::int64_t stretch =
+        std::min(quietStretch(names, forumLines, i, longestLine), considered - i + 1);
+    if (stretch > 1) {
+      for (std::int64_t k = i; k < i + stretch; ++k) {
+        stepNumberColumns(number);
+        addForumLine(k);
+      }
+      consoleWriteCountsDown(console, progress, static_cast<std::uint64_t>(nameCount - i),
+                             static_cast<std::uint64_t>(nameCount - (i + stretch - 1)),
+                             kCountColour, kNormal);
+      i += stretch;
+      continue;
+    }
+    // A conference that may read TEMP or write TEMPHOLD: its count first, so
+    // that a failure there is reported under it.
+    stepNumberColumns(number);
+    showProgress(console, progress, nameCount - i, kCountColour);
+    addForumLine(i);
+    ++i;
   }
   closeWriter(run.forumLines);
   closeRecordFile(run.names);
