@@ -91,8 +91,9 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
   longestLine += 2;
   // Room made once: no line of the loop asks for memory.
   line.reserve(longestLine);
-  // The line of conference i, if it is a forum.
-  const auto addForumLine = [&](std::int64_t i) {
+  // The line of conference i, if it is a forum; made in the loops below
+  // rather than called, as it is for every conference.
+  const auto addForumLine = [&](std::int64_t i) __attribute__((always_inline)) {
     // The name where it stands in the file's cache: kNameRecordLength bytes.
     const char* name = recordAt(names, i);
     if (isBlankName(name)) return;
