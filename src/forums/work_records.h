@@ -111,10 +111,14 @@ inline bool stepNumberColumn(char& column) {
   return false;
 }
 inline void stepNumberColumns(NumberColumns& columns) {
-  if (stepNumberColumn(columns[3]) && stepNumberColumn(columns[2]) &&
-      stepNumberColumn(columns[1])) {
-    stepNumberColumn(columns[0]);
+  // The last column is never blank (it starts at 0): nine steps in ten
+  // change it alone.
+  if (columns[3] != '9') [[likely]] {
+    ++columns[3];
+    return;
   }
+  columns[3] = '0';
+  if (stepNumberColumn(columns[2]) && stepNumberColumn(columns[1])) stepNumberColumn(columns[0]);
 }
 
 // The columns of a fixed-column forum line that come from its range entry:
