@@ -148,9 +148,16 @@ SortKey* radixSort(SortKey* from, SortKey* to, std::size_t count) {
     const int shift = 56 - 8 * d;
     std::array<std::size_t, 256>& bucket = next[d];
     if (count == 0 || bucket[(from[0].first >> shift) & 0xFF] == count) continue;
-    std::size_t start = 0;
-    for (std::size_t& at : bucket) start += std::exchange(at, start);
-    for (std::size_t i = 0; i < count; ++i) to[bucket[(from[i].first >> shift) & 0xFF]++] = from[i];
+    // Where each bucket's next key goes.
+    std::array<SortKey*, 256> place;
+    SortKey* start = to;
+    for (std::size_t b = 0; b < 256; ++b) {
+      place[b] = start;
+      start += bucket[b];
+    }
+    for (const SortKey* key = from; key != from + count; ++key) {
+      *place[(key->first >> shift) & 0xFF]++ = *key;
+    }
     std::swap(from, to);
   }
   return from;
