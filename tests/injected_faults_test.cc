@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -216,6 +217,70 @@ TEST(InjectedFaults, AFailureMakingForumRecordsStandsUnderItsConferencesCount) {
     std::string after = run.output.substr(at + label.size());
     after.erase(0, after.find_first_not_of(' '));
     // A count rather than the word of a finished phase.
+    if (after.empty() || after[0] < '0' || after[0] > '9') continue;
+    const int count = std::stoi(after);
+    EXPECT_EQ(expected.count(count), 1U) << call << " at call " << n << " shown under " << count;
+    shown.insert(count);
+  }
+  EXPECT_EQ(shown, expected);
+}
+
+// The listing shows each record's count before its entry is laid out, so a
+// failed write of the display file is reported under the count of the last
+// record listed in the lines that write holds. With one network whose names
+// sort in record order, the records listed up to any byte of the listing are
+// the entries in its lines up to there; the display file is written each
+// time it reaches another 64 KiB, and once more at the end, under count 0.
+TEST(InjectedFaults, AFailureWritingTheListingStandsUnderItsRecordsCount) {
+  constexpr int kCount = 8000;
+  constexpr std::size_t kBlock = 64 * 1024;
+  Board board;
+  board.configuration = configLines({"Fault Board", "Second line", "Third line", "INPUT=CONF.DAT",
+                                     "OUTPUT=BOARD.LST", "SORT=A", "NUMCOL=LEFT", "XCNF=@X0E",
+                                     "NDESC=HOB:Hobby Net", "NETCONF=HOB:1:9999:P"});
+  std::vector<std::string> names;
+  for (int i = 1; i <= kCount; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "F%04d", i);
+    names.push_back(name);
+  }
+  board.conferences = conferenceFile(names);
+  const std::string listing = cleanListing(board);
+  ASSERT_FALSE(listing.empty());
+
+  // For each write, the records listed in the lines up to the one that
+  // reaches the block boundary.
+  std::set<int> expected = {0};
+  int listed = 0;
+  std::size_t boundary = kBlock;
+  for (std::size_t at = 0; at < listing.size();) {
+    const std::size_t end = listing.find("\r\n", at) + 2;
+    for (std::size_t e = listing.find("@X0E", at); e < end; e = listing.find("@X0E", e + 1)) {
+      ++listed;
+    }
+    if (end >= boundary && end != listing.size()) {
+      expected.insert(kCount - listed);
+      boundary += kBlock;
+    }
+    at = end;
+  }
+  ASSERT_GE(expected.size(), 4U);
+  const std::string label = "READING Rcd:";
+  std::set<int> shown;
+  for (std::int64_t n = 1;; ++n) {
+    ScratchDir dir;
+    placeBoard(board);
+    platform::injectFault(n, {ErrorKind::kIo, 0});
+    CapturedRun run = runCaptured("BOARD.CFG");
+    const char* call = platform::faultedCall();
+    platform::injectFault(0, {});
+    if (call == nullptr) break;
+    const std::size_t at = run.output.rfind(label);
+    if (run.exitCode != 255 || at == std::string::npos || std::string(call) != "writeFile") {
+      continue;
+    }
+    std::string after = run.output.substr(at + label.size());
+    after.erase(0, after.find_first_not_of(' '));
     if (after.empty() || after[0] < '0' || after[0] > '9') continue;
     const int count = std::stoi(after);
     EXPECT_EQ(expected.count(count), 1U) << call << " at call " << n << " shown under " << count;

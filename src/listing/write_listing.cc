@@ -24,9 +24,11 @@ constexpr Address kForumTable{phase::kListing, 0x20};
 // laid out where the display file's next line goes; a row of four is written
 // at once and counted. Nothing is written to the display file while a row is
 // laid out, so row stays where the row's first entry found room for it; it
-// is null while no row is laid out.
-void addEntry(Run& run, PageState& page, const RowLayout& layout, char*& row, const char* record,
-              std::string_view heading) {
+// is null while no row is laid out. Made where it is called: it is called
+// for every entry.
+[[gnu::always_inline]] inline void addEntry(Run& run, PageState& page, const RowLayout& layout,
+                                            char*& row, const char* record,
+                                            std::string_view heading) {
   if (row == nullptr) {
     row = lineRoom(run.display, layout.text.size());
     beginRow(row, layout);
@@ -37,6 +39,26 @@ void addEntry(Run& run, PageState& page, const RowLayout& layout, char*& row, co
   page.rowEntries = 0;
   row = nullptr;
   countFullRow(run, page, heading);
+}
+
+// How many entries from here on go to rows that neither write the display
+// file nor close the page: every row they complete leaves the buffer short
+// of its block boundary, a row they start finds its room there already, and
+// the page takes every row they complete.
+std::size_t quietEntries(const TextWriter& display, const PageState& page,
+                         const RowLayout& layout) {
+  const BlockFile& blocks = display.blocks;
+  const std::size_t rowBytes = layout.text.size() + 2;
+  if (page.newPage || blocks.filled >= blocks.toBoundary ||
+      blocks.capacity < blocks.toBoundary + rowBytes) {
+    return 0;
+  }
+  const std::size_t byBytes = (blocks.toBoundary - blocks.filled - 1) / rowBytes;
+  if (page.lineCount + 1 >= kCountClosingPage) return 0;
+  const std::size_t byPage = static_cast<std::size_t>(kCountClosingPage - 1 - page.lineCount);
+  const std::size_t rows = std::min(byBytes, byPage);
+  // The rows completed, counting the one being laid out.
+  return rows * kRowEntries + (kRowEntries - 1) - page.rowEntries;
 }
 
 // Brings the records-left count from shown down to left, every count on the
@@ -91,9 +113,26 @@ void writeListing(Run& run) {
     // over between two that are listed are written together.
     std::int64_t shown = forumCount;  // no count of this pass yet
     if (forumCount > 0) countDownTo(console, recordsLeft, shown, forumCount - 1);
-    for (std::uint32_t r = firstForum(forums, n - 1); r != kEndOfList; r = nextForum(forums, r)) {
+    for (std::uint32_t r = firstForum(forums, n - 1); r != kEndOfList;) {
+      // Entries that go to rows with no write of the display file and no
+      // page closed cannot fail: they are added, then their counts written
+      // at once, as writing each count before its entry would leave them.
+      const std::size_t quiet = quietEntries(run.display, page, layout);
+      if (quiet > 1) {
+        std::uint32_t last = r;
+        for (std::size_t added = 0; r != kEndOfList && added < quiet; ++added) {
+          addEntry(run, page, layout, row, table.get() + (r - 1) * kForumRecordLength, heading);
+          last = r;
+          r = nextForum(forums, r);
+        }
+        countDownTo(console, recordsLeft, shown, forumCount - last);
+        continue;
+      }
+      // An entry that may write: its count first, so that a failure there
+      // is reported under it.
       countDownTo(console, recordsLeft, shown, forumCount - r);
       addEntry(run, page, layout, row, table.get() + (r - 1) * kForumRecordLength, heading);
+      r = nextForum(forums, r);
     }
     if (forumCount > 0) countDownTo(console, recordsLeft, shown, 0);
     if (page.rowEntries != 0) {
