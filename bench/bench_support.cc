@@ -8,7 +8,7 @@
 
 #include "base/run_end.h"
 #include "config/leading_lines.h"
-#include "config/validate_configuration.h"
+#include "run/validation_pass.h"
 #include "files/file_names.h"
 #include "forums/build_forum_lines.h"
 #include "forums/extract_names.h"

@@ -7,7 +7,8 @@
 
 #include "base/run_end.h"
 #include "config/leading_lines.h"
-#include "config/validate_configuration.h"
+#include "config/entry_line.h"
+#include "run/validation_pass.h"
 #include "console/console.h"
 #include "files/file_names.h"
 #include "fuzz/fuzz_support.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "config/validate_configuration.h"
+#include "run/validation_pass.h"
 #include "files/file_names.h"
 #include "forums/build_forum_lines.h"
 #include "forums/extract_names.h"

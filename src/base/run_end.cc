@@ -25,12 +25,15 @@ void endRun(int exitCode) {
   throw end;
 }
 
-void endRunForConfiguration(std::string_view message, std::size_t line) {
+void endRunForConfiguration(std::string_view message, std::size_t line, std::size_t column,
+                            std::string_view cause) {
   RunEnd end;
   end.exitCode = kConfigurationErrorExit;
   end.configuration = true;
   end.message = message;
   end.line = line;
+  end.column = line == 0 ? 0 : column;
+  end.cause = cause;
   throw end;
 }
 

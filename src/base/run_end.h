@@ -49,17 +49,19 @@ struct RunEnd {
   bool fatal = false;
   std::string failureText;  // fatal only: "File not found", ...
   Address address;          // fatal only
-  // Fatal only, for the line on standard error: the file the failing
-  // operation was on as the run named it ("" when none), and the system's
-  // words for what went wrong.
+  // For the line on standard error: the file the failing operation was on as
+  // the run named it ("" when none; fatal only), and what went wrong (the
+  // system's words for a fatal error, the cause of a configuration error).
   std::string path;
   std::string cause;
   // A configuration error: its message as the screen shows it (the first one
-  // of the report) and the physical line of the configuration file it names
-  // (0 when it names none).
+  // of the report, without padding), the physical line of the configuration
+  // file it names (0 when it names none) and the byte of the line at fault
+  // (from 1; 0 when it names none); its cause is in cause.
   bool configuration = false;
   std::string message;
   std::size_t line = 0;
+  std::size_t column = 0;
 };
 
 // The exit codes of the ways out that are not fatal errors.
@@ -70,7 +72,9 @@ constexpr int kUsageExit = 2;
 [[noreturn]] void endRun(int exitCode);
 
 // Ends the run for a configuration error shown on the screen: exit code 1.
-[[noreturn]] void endRunForConfiguration(std::string_view message, std::size_t line);
+// column and cause, when given, say where in the line and what is wrong.
+[[noreturn]] void endRunForConfiguration(std::string_view message, std::size_t line,
+                                         std::size_t column = 0, std::string_view cause = {});
 
 // Ends the run with the fatal error report for the text; path and cause are
 // those of the line on standard error.

@@ -24,7 +24,12 @@ void readLeadingLines(Run& run, const ConfigurationText& text) {
   if (found < 3) {
     // The line shown is the last one read, the file's last line.
     run.configurationLine = text.lines.size();
-    reportInvalidEntry(run, lastRead);
+    std::string cause = "the file ends after " + std::to_string(found) +
+                        (found == 1 ? " line" : " lines") +
+                        " besides comments; its first three lines are the board's name and two "
+                        "header lines, and the entries follow them";
+    reportConfigError(run, lastRead, {kInvalidEntry, kCorrectAndRerun},
+                      EmptyLine::kBeforeColourSwitch, 1, cause);
   }
   run.settings.boardName = leading[0];
   run.settings.leadingLine2 = leading[1];

@@ -1,159 +1,95 @@
 #include "config/validate_configuration.h"
 
-#include <optional>
-
-#include "base/text.h"
 #include "config/leading_lines.h"
-#include "config/network_definitions.h"
-#include "files/file_names.h"
-#include "state/progress.h"
-#include "state/reports.h"
 
 namespace orvanel {
 
-namespace {
-
-constexpr std::size_t kBottomLineMaximum = 70;
-constexpr std::size_t kNetLineMaximum = 78;
-
-enum class Key {
-  kNetworkDescription,
-  kNetworkRange,
-  kForum,
-  kInput,
-  kOutput,
-  kSort,
-  kNumberColumn,
-  kBottomLine,
-  kNetLine,
-  kColour,
-};
-
-struct KeyEntry {
-  std::string_view text;
-  Key key;
-  std::string Settings::*colour;
-};
-
-const KeyEntry kKeys[] = {
-    {"NDESC=", Key::kNetworkDescription, nullptr},
-    {"NETCONF=", Key::kNetworkRange, nullptr},
-    {"CONF=", Key::kForum, nullptr},
-    {"INPUT=", Key::kInput, nullptr},
-    {"OUTPUT=", Key::kOutput, nullptr},
-    {"SORT=", Key::kSort, nullptr},
-    {"NUMCOL=", Key::kNumberColumn, nullptr},
-    {"BLINE=", Key::kBottomLine, nullptr},
-    {"NETLINE=", Key::kNetLine, nullptr},
-    {"XCNF=", Key::kColour, &Settings::nameColour},
-    {"XTYP=", Key::kColour, &Settings::typeColour},
-    {"XCFN=", Key::kColour, &Settings::numberColour},
-    {"XHDB=", Key::kColour, &Settings::frameColour},
-    {"XBBS=", Key::kColour, &Settings::titleColour},
-    {"XNET=", Key::kColour, &Settings::networkColour},
-    {"XBBG=", Key::kColour, &Settings::bottomLineColour},
-    {"XMRE=", Key::kColour, &Settings::moreColour},
-};
-
-const KeyEntry* findKey(const std::string& line) {
-  for (const KeyEntry& entry : kKeys) {
-    if (line.size() >= entry.text.size() &&
-        equalIgnoringCase(std::string_view(line).substr(0, entry.text.size()), entry.text)) {
-      return &entry;
-    }
-  }
-  return nullptr;
-}
-
-void rejectWith(Run& run, const std::string& line, std::string_view message) {
-  reportConfigError(run, line, {message}, EmptyLine::kNone);
-}
-
-}  // namespace
-
-void validateEntry(Run& run, const std::string& line) {
-  const KeyEntry* entry = findKey(line);
-  if (entry == nullptr) reportInvalidEntry(run, line);
-  std::string value = line.substr(entry->text.size());
-  Settings& settings = run.settings;
-  switch (entry->key) {
-    case Key::kNetworkDescription:
-      addNetworkDefinition(run, line);
+std::optional<Refusal> applyEntry(const Entry& entry, Settings& settings, NetworkTable& networks,
+                                  RangeTable& ranges) {
+  const std::string& value = entry.value;
+  switch (entry.key->key) {
+    case EntryKey::kNetworkDescription:
+      if (networks.size() >= kNetworkCapacity) {
+        return Refusal{RefusalDisplay::kNetworkDefinition, 1,
+                       "the listing holds at most 99 networks, and this NDESC= is one more",
+                       entry.key};
+      }
+      networks.push_back(entry.network);
       break;
-    case Key::kNetworkRange:
-      addRangeDefinition(run, line);
+    case EntryKey::kNetworkRange:
+      if (ranges.size() >= kRangeCapacity) {
+        return Refusal{RefusalDisplay::kDefinition, 1,
+                       "the listing holds at most 500 ranges, and this NETCONF= is one more",
+                       entry.key};
+      }
+      ranges.push_back(entry.range);
       break;
-    case Key::kForum:
-      addConfiguredForum(run, line);
+    case EntryKey::kForum:
       break;
-    case Key::kInput:
+    case EntryKey::kInput:
       settings.inputFile = value;
       break;
-    case Key::kOutput:
+    case EntryKey::kOutput:
       settings.outputFile = value;
       break;
-    case Key::kSort:
-      if (value != "A" && value != "N") reportInvalidEntry(run, line);
+    case EntryKey::kSort:
       settings.sortOrder = value;
       break;
-    case Key::kNumberColumn:
-      if (value != "LEFT" && value != "RIGHT") {
-        rejectWith(run, line, " Valid Entries = LEFT or RIGHT ");
-      }
+    case EntryKey::kNumberColumn:
       settings.numberColumn = value;
       break;
-    case Key::kBottomLine:
-      if (value.size() > kBottomLineMaximum) {
-        rejectWith(run, line, " Too Long! Maximum = 70 Characters ");
-      }
+    case EntryKey::kBottomLine:
       settings.bottomLine = value;
       break;
-    case Key::kNetLine:
-      if (value.size() > kNetLineMaximum) {
-        rejectWith(run, line, " Too Long! Maximum = 78 Characters ");
-      }
+    case EntryKey::kNetLine:
       settings.netLine = value;
       break;
-    case Key::kColour:
-      if (!isValidColourCode(value)) rejectWith(run, line, " Invalid Color Codes... ");
-      settings.*(entry->colour) = value;
+    case EntryKey::kColour:
+      settings.*(entry.key->colour) = value;
       break;
   }
+  return std::nullopt;
 }
 
-std::vector<std::string_view> missingEntries(const Settings& settings) {
-  std::vector<std::string_view> missing;
-  if (!settings.sortOrder) missing.push_back("'SORT=' Entry Missing!");
-  if (!settings.numberColumn) missing.push_back("'NUMCOL=' Entry Missing!");
-  if (!settings.inputFile) missing.push_back("'INPUT=' Entry Missing!");
-  if (!settings.outputFile) missing.push_back("'OUTPUT=' Entry Missing!");
+std::vector<RequiredKey> missingEntries(const Settings& settings) {
+  std::vector<RequiredKey> missing;
+  if (!settings.sortOrder) missing.push_back(kRequiredKeys[0]);
+  if (!settings.numberColumn) missing.push_back(kRequiredKeys[1]);
+  if (!settings.inputFile) missing.push_back(kRequiredKeys[2]);
+  if (!settings.outputFile) missing.push_back(kRequiredKeys[3]);
   return missing;
 }
 
-bool isValidColourCode(std::string_view value) {
-  return value.size() == 4 && value[0] == '@' && value[1] == 'X' &&
-         static_cast<unsigned char>(value[3]) <= static_cast<unsigned char>('F');
-}
-
-void validateConfiguration(Run& run, const ConfigurationText& text) {
-  constexpr Address kForumLinesFile{phase::kValidation, 0x10};
-  CursorPosition progress = beginProgress(run.console, "Validating Configuration File : ");
-  OpenedWorkFile forumLines =
-      createWorkFile(run.workFiles, run.workFilesMade, WorkFile::kTempHold, kForumLinesFile);
-  run.forumLines = adoptTextWriter(forumLines.file, forumLines.path, kForumLinesFile);
-  // Comment lines among the leading lines are passed over as the leading-line
-  // reading passes over them, so both agree on where the entries begin.
-  // One string takes each line in turn: its room, once grown, serves them all.
-  std::string line;
-  for (std::size_t i = firstEntryLine(text); i < text.lines.size(); ++i) {
-    run.configurationLine = i + 1;
-    line.assign(text.lines[i]);
-    validateEntry(run, line);
+MissingCause missingEntryCause(const ConfigurationText& text, std::string_view key) {
+  constexpr const char* kRoles[3] = {"the board's name", "the first header line",
+                                     "the second header line"};
+  const std::string kRule = "; the first three lines are the board's name and two header lines";
+  std::size_t end = firstEntryLine(text);
+  std::size_t other = 0;
+  int otherRole = 0;
+  int role = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    std::string_view line = text.lines[i];
+    if (isCommentLine(line)) continue;
+    const KeyInfo* found = findKey(line);
+    if (found != nullptr && found->text == key) {
+      return MissingCause{i + 1, 1,
+                          "line " + std::to_string(i + 1) + " is taken as " + kRoles[role] +
+                              ", not as " + std::string(key) + kRule};
+    }
+    if (found != nullptr && other == 0) {
+      other = i + 1;
+      otherRole = role;
+    }
+    ++role;
   }
-  run.configurationLine = 0;
-  endProgress(run.console, progress);
-  std::vector<std::string_view> missing = missingEntries(run.settings);
-  if (!missing.empty()) reportMissingEntry(run, missing.front());
+  std::string cause = "no " + std::string(key) + " line stands among the entries";
+  if (other != 0) {
+    return MissingCause{other, 1,
+                        cause + "; line " + std::to_string(other) + " is taken as " +
+                            kRoles[otherRole] + kRule};
+  }
+  return MissingCause{0, 0, cause};
 }
 
 }  // namespace orvanel

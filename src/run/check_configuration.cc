@@ -1,20 +1,25 @@
 #include "run/check_configuration.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "base/paths.h"
 #include "base/text.h"
 #include "config/configuration_text.h"
+#include "config/entry_line.h"
 #include "config/leading_lines.h"
-#include "config/line_fields.h"
+#include "config/numeric_value.h"
 #include "config/validate_configuration.h"
 #include "files/file_names.h"
+#include "files/record_file.h"
 #include "forums/work_records.h"
-#include "platform/conventions.h"
+#include "platform/environment.h"
 #include "run/run_main.h"
 #include "state/run_state.h"
 
@@ -25,136 +30,281 @@ namespace {
 // The listing shows this much of a forum's name.
 constexpr std::size_t kListedNameLength = 12;
 constexpr std::size_t kListedIdLength = 3;
+// The record numbers a warning of cut conference names gives.
+constexpr std::size_t kRecordsNamed = 5;
 
 struct Finding {
-  std::size_t line = 0;  // 0: the file as a whole, after every line
+  std::size_t line = 0;    // 0: the file as a whole, after every line
+  std::size_t column = 0;  // 0: the line as a whole
   bool warning = false;
   std::string message;
+};
+
+// An accepted definition line, kept for what only the whole file tells.
+struct Definition {
+  std::size_t line = 0;
+  Entry entry;
 };
 
 struct Check {
   Run& run;
   std::vector<Finding> findings;
   std::size_t inputLine = 0;
+  std::size_t inputColumn = 0;
   std::size_t outputLine = 0;
-  std::vector<std::size_t> rangeLines;  // the line of each range entry
+  std::size_t outputColumn = 0;
+  std::vector<Definition> networks;
+  std::vector<Definition> ranges;
+  std::vector<Definition> forums;
+  // The keys of every line that begins with one, accepted or refused.
+  std::set<EntryKey> keysFound;
+  std::set<std::string_view> requiredFound;
 
   explicit Check(Run& r) : run(r) {}
 };
 
-void addProblem(Check& check, std::size_t line, std::string message) {
-  check.findings.push_back(Finding{line, false, std::move(message)});
+void addProblem(Check& check, std::size_t line, std::size_t column, std::string message) {
+  check.findings.push_back(Finding{line, column, false, std::move(message)});
 }
 
-void addWarning(Check& check, std::size_t line, std::string message) {
-  check.findings.push_back(Finding{line, true, std::move(message)});
+void addWarning(Check& check, std::size_t line, std::size_t column, std::string message) {
+  check.findings.push_back(Finding{line, column, true, std::move(message)});
+}
+
+std::string_view trimmed(std::string_view message) {
+  std::size_t first = message.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return message.substr(first, message.find_last_not_of(' ') - first + 1);
+}
+
+std::string refusalText(const Refusal& refusal) {
+  return std::string(trimmed(refusalMessage(refusal.display))) + ": " + refusal.cause;
 }
 
 // A way out of the run as a problem of the file; the check goes on.
 void addEnd(Check& check, const RunEnd& end) {
   if (end.configuration) {
-    addProblem(check, end.line, end.message);
+    addProblem(check, end.line, end.column,
+               end.cause.empty() ? end.message : end.message + ": " + end.cause);
   } else {
-    addProblem(check, check.run.configurationLine,
+    addProblem(check, check.run.configurationLine, 0,
                end.cause.empty() ? end.failureText : end.cause + " (" + end.failureText + ")");
   }
 }
 
-bool hasKey(const std::string& line, std::string_view key) {
-  return line.size() >= key.size() &&
-         upperAscii(std::string_view(line).substr(0, key.size())) == key;
+void checkNetworkId(Check& check, std::size_t line, std::size_t column, const std::string& id) {
+  if (id.size() != kListedIdLength) {
+    addWarning(check, line, column,
+               "network id '" + id + "' is not 3 characters long: its forums are never listed");
+  }
 }
 
-void checkNetworkId(Check& check, std::size_t line, const std::string& id) {
-  if (id.size() != kListedIdLength) {
-    addWarning(check, line,
-               "network id '" + id + "' is not 3 characters long: its forums are never listed");
+void checkNumber(Check& check, std::size_t line, std::size_t column, std::string_view text) {
+  if (!text.empty() && !isWholeNumber(text)) {
+    addWarning(check, line, column,
+               quoted(text) + " is not a number; it is taken as " + numberText(numericValue(text)));
+  }
+}
+
+// A range inside an earlier one gives none of its conferences: the earlier
+// range is found first for each.
+void checkRangeInside(Check& check, const Definition& later) {
+  const RangeEntry& range = later.entry.range;
+  for (const Definition& before : check.ranges) {
+    const RangeEntry& earlier = before.entry.range;
+    if (!(earlier.lowBound <= range.lowBound && range.highBound <= earlier.highBound)) continue;
+    std::string where = "the range lies inside the range on line " + std::to_string(before.line);
+    if (earlier.networkId != range.networkId) {
+      addWarning(check, later.line, later.entry.columns[1],
+                 "the range lies inside the range of '" + earlier.networkId + "' on line " +
+                     std::to_string(before.line) + ": its conferences are listed under '" +
+                     earlier.networkId + "'");
+      return;
+    }
+    if (earlier.typeLetter != range.typeLetter) {
+      addWarning(check, later.line, later.entry.columns[3],
+                 where + " of the same network: its conferences keep the type " +
+                     std::string(1, earlier.typeLetter) + " of that line, not " +
+                     std::string(1, range.typeLetter));
+      return;
+    }
   }
 }
 
 // What an accepted entry line holds that a run takes without a word but
 // that the listing will not show as the operator may think.
-void checkAcceptedEntry(Check& check, std::size_t line, const std::string& text,
-                        std::size_t rangesBefore, std::int64_t forumsBefore) {
-  const Run& run = check.run;
-  if (hasKey(text, "INPUT=")) check.inputLine = line;
-  if (hasKey(text, "OUTPUT=")) check.outputLine = line;
-  if (run.forumCount != forumsBefore) {
-    std::vector<std::string> fields = *splitLineFields(text, 3);
-    const std::string& name = fields[1];
-    if (name.size() > kListedNameLength) {
-      addWarning(check, line,
-                 "'" + name + "' is listed as '" + name.substr(0, kListedNameLength) + "'");
-    }
-    checkNetworkId(check, line, fields[0]);
-  }
-  if (run.ranges.size() == rangesBefore) return;
-  check.rangeLines.push_back(line);
-  const RangeEntry& range = run.ranges.back();
-  checkNetworkId(check, line, range.networkId);
-  for (std::size_t i = 0; i + 1 < run.ranges.size(); ++i) {
-    const RangeEntry& earlier = run.ranges[i];
-    if (earlier.networkId != range.networkId && earlier.lowBound <= range.lowBound &&
-        range.highBound <= earlier.highBound) {
-      addWarning(check, line,
-                 "the range lies inside the range of '" + earlier.networkId + "' on line " +
-                     std::to_string(check.rangeLines[i]) + ": its conferences are listed under '" +
-                     earlier.networkId + "'");
+void checkAcceptedEntry(Check& check, std::size_t line, const Entry& entry) {
+  const std::array<std::size_t, 4>& columns = entry.columns;
+  switch (entry.key->key) {
+    case EntryKey::kInput:
+      check.inputLine = line;
+      check.inputColumn = columns[0];
       break;
+    case EntryKey::kOutput:
+      check.outputLine = line;
+      check.outputColumn = columns[0];
+      break;
+    case EntryKey::kForum: {
+      const ConfiguredForum& forum = entry.forum;
+      if (forum.name.size() > kListedNameLength) {
+        addWarning(check, line, columns[1] + kListedNameLength,
+                   "'" + forum.name + "' is listed as '" + forum.name.substr(0, kListedNameLength) +
+                       "'");
+      }
+      checkNetworkId(check, line, columns[0], forum.networkId);
+      checkNumber(check, line, columns[2], forum.numberText);
+      check.forums.push_back(Definition{line, entry});
+      break;
+    }
+    case EntryKey::kNetworkRange: {
+      const RangeEntry& range = entry.range;
+      checkNetworkId(check, line, columns[0], range.networkId);
+      std::string_view value = entry.value;
+      std::size_t first = columns[0];
+      checkNumber(check, line, columns[1],
+                  value.substr(columns[1] - first, columns[2] - columns[1] - 1));
+      checkNumber(check, line, columns[2],
+                  value.substr(columns[2] - first, columns[3] - columns[2] - 1));
+      Definition definition{line, entry};
+      checkRangeInside(check, definition);
+      check.ranges.push_back(std::move(definition));
+      break;
+    }
+    case EntryKey::kNetworkDescription:
+      for (const Definition& earlier : check.networks) {
+        if (earlier.entry.network.networkId == entry.network.networkId) {
+          addWarning(check, line, columns[0],
+                     "network '" + entry.network.networkId + "' is described again (first on line " +
+                         std::to_string(earlier.line) + "): its forums are listed twice");
+          break;
+        }
+      }
+      check.networks.push_back(Definition{line, entry});
+      break;
+    default:
+      break;
+  }
+}
+
+bool described(const Check& check, const std::string& id) {
+  return std::any_of(check.networks.begin(), check.networks.end(),
+                     [&id](const Definition& n) { return n.entry.network.networkId == id; });
+}
+
+// What only the whole file tells: networks without a description, and
+// descriptions without a network.
+void checkNetworks(Check& check) {
+  for (const Definition& range : check.ranges) {
+    const std::string& id = range.entry.range.networkId;
+    if (!described(check, id)) {
+      addWarning(check, range.line, range.entry.columns[0],
+                 "no NDESC= line for network '" + id + "': its conferences are not listed");
+    }
+  }
+  for (const Definition& forum : check.forums) {
+    const std::string& id = forum.entry.forum.networkId;
+    if (!described(check, id)) {
+      addWarning(check, forum.line, forum.entry.columns[0],
+                 "no NDESC= line for network '" + id + "': the forum is not listed");
+    }
+  }
+  std::set<std::string> reported;
+  for (const Definition& network : check.networks) {
+    const std::string& id = network.entry.network.networkId;
+    auto ofRange = [&id](const Definition& d) { return d.entry.range.networkId == id; };
+    auto ofForum = [&id](const Definition& d) { return d.entry.forum.networkId == id; };
+    if (std::none_of(check.ranges.begin(), check.ranges.end(), ofRange) &&
+        std::none_of(check.forums.begin(), check.forums.end(), ofForum) &&
+        reported.insert(id).second) {
+      addWarning(check, network.line, network.entry.columns[0],
+                 "network '" + id + "' has no NETCONF= range and no CONF= forum: its pages list "
+                 "no forum");
     }
   }
 }
 
-void checkRangesHaveNetworks(Check& check) {
-  const Run& run = check.run;
-  for (std::size_t i = 0; i < run.ranges.size(); ++i) {
-    const std::string& id = run.ranges[i].networkId;
-    bool described = std::any_of(run.networks.begin(), run.networks.end(),
-                                 [&id](const NetworkEntry& n) { return n.networkId == id; });
-    if (!described) {
-      addWarning(check, check.rangeLines[i],
-                 "no NDESC= line for network '" + id + "': its conferences are not listed");
-    }
+void checkQuotedName(Check& check, std::size_t line, std::size_t column, const std::string& name) {
+  // Where a quotation mark can be part of a name, it is taken as one.
+  if (platform::systemHasDriveLetters()) return;
+  std::size_t quote = name.find('"');
+  if (quote != std::string::npos) {
+    addWarning(check, line, column + quote,
+               "the name holds quotation marks, which are taken as part of the file's name");
   }
 }
 
 // The name resolved as a run resolves it, or nothing with the problem noted.
-std::optional<std::string> resolved(Check& check, std::size_t line, const std::string& name,
-                                    std::string_view key) {
+std::optional<std::string> resolved(Check& check, std::size_t line, std::size_t column,
+                                    const std::string& name, std::string_view key) {
   if (name.empty()) {
-    addProblem(check, line, std::string(key) + " names no file");
+    addProblem(check, line, column, std::string(key) + " names no file");
     return std::nullopt;
   }
   try {
     return resolveFileName(name, Address{});
   } catch (const RunEnd& end) {
-    addProblem(check, line, name + ": " + end.cause + " (" + end.failureText + ")");
+    addProblem(check, line, column, name + ": " + end.cause + " (" + end.failureText + ")");
     return std::nullopt;
   }
 }
 
+// The conference names that the listing cuts: one warning for them all.
+void checkConferenceNames(Check& check, const std::string& path, std::int64_t records) {
+  const RangeTable& ranges = check.run.ranges;
+  std::size_t cut = 0;
+  std::string named;
+  try {
+    RecordFile conferences =
+        openRecordFile(path, kConferenceRecordLength, RecordAccess::kReadOnlyRegular, Address{});
+    std::int64_t last = std::min<std::int64_t>(records, kForumLimit);
+    for (std::int64_t k = 1; k <= last; ++k) {
+      NameRecord name = makeNameRecord(recordAt(conferences, k));
+      std::string_view text(name.data(), kConferenceNameLength);
+      std::size_t length = text.find_last_not_of(' ');
+      length = length == std::string_view::npos ? 0 : length + 1;
+      if (length <= kListedNameLength) continue;
+      bool listed = std::any_of(ranges.begin(), ranges.end(), [k](const RangeEntry& r) {
+        return r.lowBound <= static_cast<double>(k) && static_cast<double>(k) <= r.highBound;
+      });
+      if (!listed) continue;
+      if (++cut <= kRecordsNamed) named += (cut == 1 ? "" : ", ") + std::to_string(k);
+    }
+    closeRecordFile(conferences);
+  } catch (const RunEnd&) {
+    return;
+  }
+  if (cut == 0) return;
+  if (cut > kRecordsNamed) named += ", ...";
+  addWarning(check, check.inputLine, check.inputColumn,
+             std::to_string(cut) + (cut == 1 ? " conference name is" : " conference names are") +
+                 " cut to 12 characters in the listing (record" + (cut == 1 ? " " : "s ") + named +
+                 ")");
+}
+
 void checkInput(Check& check, std::string& summary) {
   const std::string& name = *check.run.settings.inputFile;
-  std::optional<std::string> path = resolved(check, check.inputLine, name, "INPUT=");
+  std::size_t line = check.inputLine;
+  std::size_t column = check.inputColumn;
+  std::optional<std::string> path = resolved(check, line, column, name, "INPUT=");
   if (!path) return;
   PathState state = pathState(*path);
-  std::size_t line = check.inputLine;
   // In the order the run meets them.
   if (isWorkFile(*path, state, check.run.workFiles)) {
-    addProblem(check, line, name + ": is a work file");
+    addProblem(check, line, column, name + ": is a work file");
   } else if (state.error) {
     addProblem(
-        check, line,
+        check, line, column,
         name + ": " + causeOf(state.error) + " (" + failureTextFor(state.error.kind, *path) + ")");
   } else if (state.status.type == platform::FileType::kDirectory) {
-    addProblem(check, line, name + ": " + std::string(kDirectoryCause));
+    addProblem(check, line, column, name + ": " + std::string(kDirectoryCause));
   } else if (state.status.type != platform::FileType::kRegular) {
-    addProblem(check, line, name + ": not a regular file");
+    addProblem(check, line, column, name + ": not a regular file");
   } else {
     std::int64_t records = state.status.size / static_cast<std::int64_t>(kConferenceRecordLength);
     summary += check.run.configurationShown + ": INPUT=" + name + " holds " +
                std::to_string(records) +
                (records == 1 ? " conference record\n" : " conference records\n");
+    checkConferenceNames(check, *path, records);
   }
 }
 
@@ -162,32 +312,58 @@ void checkOutput(Check& check, const std::string& configurationPath) {
   const Settings& settings = check.run.settings;
   const std::string& name = *settings.outputFile;
   std::size_t line = check.outputLine;
-  std::optional<std::string> path = resolved(check, line, name, "OUTPUT=");
+  std::size_t column = check.outputColumn;
+  std::optional<std::string> path = resolved(check, line, column, name, "OUTPUT=");
   if (!path) return;
   std::string folder = directoryOf(*path);
   if (!folder.empty()) {
     PathState folderState = pathState(folder);
     if (folderState.error || folderState.status.type != platform::FileType::kDirectory) {
-      addProblem(check, line,
-                 name + ": the folder " + platform::displayPath(folder) + " does not exist");
+      addProblem(check, line, column, name + ": the folder " + folder + " does not exist");
       return;
     }
   }
   PathState state = pathState(*path);
   if (!state.error && state.status.type == platform::FileType::kDirectory) {
-    addProblem(check, line, name + ": " + std::string(kDirectoryCause));
+    addProblem(check, line, column, name + ": " + std::string(kDirectoryCause));
   } else if (sameFile(state, configurationPath)) {
-    addProblem(check, line, name + ": is the configuration file");
+    addProblem(check, line, column, name + ": is the configuration file");
   } else if (settings.inputFile && !settings.inputFile->empty() &&
              sameFile(state, resolveFileName(*settings.inputFile))) {
-    addProblem(check, line, name + ": is the conference file");
+    addProblem(check, line, column, name + ": is the conference file");
   } else if (isWorkFile(*path, state, check.run.workFiles)) {
-    addProblem(check, line, name + ": is a work file");
+    addProblem(check, line, column, name + ": is a work file");
   }
 }
 
 std::string counted(std::size_t count, const char* what) {
   return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+// The line as the check shows it under a finding: a tab, another control
+// byte and each trailing blank written as an escape, so nothing that
+// matters is invisible; and the caret under the column.
+std::string shownLine(std::string_view line, std::size_t column) {
+  std::size_t trailing = line.find_last_not_of(' ');
+  trailing = trailing == std::string_view::npos ? 0 : trailing + 1;
+  std::string shown;
+  std::size_t caret = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (i + 1 == column) caret = shown.size();
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c == '\t') {
+      shown += "\\t";
+    } else if (c < 0x20 || c == 0x7F || (c == ' ' && i >= trailing)) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      shown += escape;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  if (column > line.size()) caret = shown.size();
+  if (column == 0) return shown + "\n";
+  return shown + "\n" + std::string(caret, ' ') + "^\n";
 }
 
 }  // namespace
@@ -222,7 +398,7 @@ CheckResult checkConfiguration(const std::string& commandLine) {
   // A line that is not what the operator wrote is judged no further.
   std::vector<bool> unconverted(text.lines.size(), false);
   for (const ConfigurationText::Unconverted& line : text.unconverted) {
-    addProblem(check, line.line, line.why);
+    addProblem(check, line.line, 0, line.why);
     unconverted[line.line - 1] = true;
   }
   text.unconverted.clear();
@@ -231,33 +407,49 @@ CheckResult checkConfiguration(const std::string& commandLine) {
   } catch (const RunEnd& end) {
     addEnd(check, end);
   }
-  std::string line;
   for (std::size_t i = firstEntryLine(text); i < text.lines.size(); ++i) {
     if (unconverted[i]) continue;
-    line.assign(text.lines[i]);
-    run.configurationLine = i + 1;
-    std::size_t rangesBefore = run.ranges.size();
-    std::int64_t forumsBefore = run.forumCount;
-    try {
-      validateEntry(run, line);
-      checkAcceptedEntry(check, i + 1, line, rangesBefore, forumsBefore);
-    } catch (const RunEnd& end) {
-      addEnd(check, end);
+    std::string_view line = text.lines[i];
+    EntryReading reading = readEntryLine(line);
+    if (const Refusal* refusal = std::get_if<Refusal>(&reading)) {
+      if (refusal->key != nullptr) check.requiredFound.insert(refusal->key->text);
+      addProblem(check, i + 1, refusal->column, refusalText(*refusal));
+      continue;
     }
+    const Entry& entry = std::get<Entry>(reading);
+    check.requiredFound.insert(entry.key->text);
+    if (std::optional<Refusal> refusal =
+            applyEntry(entry, run.settings, run.networks, run.ranges)) {
+      addProblem(check, i + 1, refusal->column, refusalText(*refusal));
+      continue;
+    }
+    checkAcceptedEntry(check, i + 1, entry);
   }
-  run.configurationLine = 0;
-  checkRangesHaveNetworks(check);
-  for (std::string_view missing : missingEntries(run.settings)) {
-    addProblem(check, 0, std::string(missing));
+  checkNetworks(check);
+  // A key whose line stands in the file but was refused is reported once,
+  // as refused.
+  for (const RequiredKey& missing : missingEntries(run.settings)) {
+    if (check.requiredFound.count(missing.key) != 0) continue;
+    MissingCause cause = missingEntryCause(text, missing.key);
+    addProblem(check, cause.line, cause.column, std::string(missing.message) + ": " + cause.cause);
   }
   std::string configurationPath = resolveFileName(run.configurationFile);
-  if (run.settings.inputFile) checkInput(check, result.summary);
-  if (run.settings.outputFile) checkOutput(check, configurationPath);
+  if (run.settings.inputFile) {
+    checkQuotedName(check, check.inputLine, check.inputColumn, *run.settings.inputFile);
+    checkInput(check, result.summary);
+  }
+  if (run.settings.outputFile) {
+    checkQuotedName(check, check.outputLine, check.outputColumn, *run.settings.outputFile);
+    checkOutput(check, configurationPath);
+  }
 
-  // In the order of the file; what concerns the file as a whole comes last.
+  // In the order of the file, and of the line; what concerns the file as a
+  // whole comes last.
   std::stable_sort(check.findings.begin(), check.findings.end(),
                    [](const Finding& a, const Finding& b) {
-                     return (a.line == 0 ? SIZE_MAX : a.line) < (b.line == 0 ? SIZE_MAX : b.line);
+                     std::size_t aLine = a.line == 0 ? SIZE_MAX : a.line;
+                     std::size_t bLine = b.line == 0 ? SIZE_MAX : b.line;
+                     return aLine != bLine ? aLine < bLine : a.column < b.column;
                    });
   std::size_t problems = 0;
   for (const Finding& finding : check.findings) {
@@ -265,9 +457,16 @@ CheckResult checkConfiguration(const std::string& commandLine) {
     if (finding.line != 0) {
       result.problems += ':';
       result.problems += std::to_string(finding.line);
+      if (finding.column != 0) {
+        result.problems += ':';
+        result.problems += std::to_string(finding.column);
+      }
     }
     result.problems += finding.warning ? ": warning: " : ": ";
     result.problems += finding.message + "\n";
+    if (finding.line != 0 && finding.line <= text.lines.size()) {
+      result.problems += shownLine(text.lines[finding.line - 1], finding.column);
+    }
     if (!finding.warning) ++problems;
   }
   result.summary += shown + ": " + counted(problems, "problem") + ", " +

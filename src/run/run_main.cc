@@ -6,7 +6,7 @@
 #include "base/text.h"
 #include "config/configuration_text.h"
 #include "config/leading_lines.h"
-#include "config/validate_configuration.h"
+#include "run/validation_pass.h"
 #include "files/file_names.h"
 #include "forums/build_forum_lines.h"
 #include "forums/extract_names.h"

@@ -76,10 +76,11 @@ std::string emptyKeyOf(const Run& run, const RunEnd& end) {
 }  // namespace
 
 void reportConfigError(Run& run, std::string_view line,
-                       std::initializer_list<std::string_view> messages, EmptyLine emptyLine) {
+                       std::initializer_list<std::string_view> messages, EmptyLine emptyLine,
+                       std::size_t column, std::string_view cause) {
   showConfigError(run, line, messages, emptyLine);
   std::string_view first = messages.size() == 0 ? std::string_view() : *messages.begin();
-  endRunForConfiguration(trimmedMessage(first), run.configurationLine);
+  endRunForConfiguration(trimmedMessage(first), run.configurationLine, column, cause);
 }
 
 void reportInvalidEntry(Run& run, std::string_view line, std::string_view why) {
@@ -87,12 +88,13 @@ void reportInvalidEntry(Run& run, std::string_view line, std::string_view why) {
   endRunForConfiguration(why.empty() ? kInvalidEntry : why, run.configurationLine);
 }
 
-void reportMissingEntry(Run& run, std::string_view message) {
+void reportMissingEntry(Run& run, std::string_view message, std::size_t line,
+                        std::size_t column, std::string_view cause) {
   consoleSetColour(run.console, kErrorColour);
   consoleWriteLine(run.console, message);
   consoleSetColour(run.console, kNormal);
   closeAllFiles(run);
-  endRunForConfiguration(trimmedMessage(message), 0);
+  endRunForConfiguration(trimmedMessage(message), line, column, cause);
 }
 
 void reportFatalError(Run& run, const RunEnd& end) {
@@ -118,9 +120,17 @@ std::string standardErrorLine(const Run& run, const RunEnd& end) {
     if (end.line != 0) {
       line += ':';
       line += std::to_string(end.line);
+      if (end.column != 0) {
+        line += ':';
+        line += std::to_string(end.column);
+      }
     }
     line += ": ";
     line += end.message;
+    if (!end.cause.empty()) {
+      line += ": ";
+      line += end.cause;
+    }
   } else if (end.fatal) {
     std::string name = platform::displayPath(nameAsConfigured(run, end.path));
     std::string emptyKey = emptyKeyOf(run, end);

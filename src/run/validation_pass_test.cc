@@ -1,4 +1,4 @@
-#include "config/validate_configuration.h"
+#include "run/validation_pass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,75 @@
+#include "run/validation_pass.h"
+
+#include <string>
+#include <variant>
+
+#include "config/entry_line.h"
+#include "config/leading_lines.h"
+#include "config/validate_configuration.h"
+#include "files/work_files.h"
+#include "forums/work_records.h"
+#include "state/progress.h"
+#include "state/reports.h"
+
+namespace orvanel {
+
+namespace {
+
+[[noreturn]] void reportRefusal(Run& run, std::string_view line, const Refusal& refusal) {
+  std::string_view message = refusalMessage(refusal.display);
+  switch (refusal.display) {
+    case RefusalDisplay::kInvalidEntry:
+      reportConfigError(run, line, {kInvalidEntry, kCorrectAndRerun},
+                        EmptyLine::kBeforeColourSwitch, refusal.column, refusal.cause);
+    case RefusalDisplay::kNetworkDefinition:
+      reportConfigError(run, line, {message}, EmptyLine::kBeforeColourSwitch, refusal.column,
+                        refusal.cause);
+    case RefusalDisplay::kDefinition:
+      reportConfigError(run, line, {message}, EmptyLine::kAfterColourSwitch, refusal.column,
+                        refusal.cause);
+    case RefusalDisplay::kNumberColumn:
+    case RefusalDisplay::kBottomLine:
+    case RefusalDisplay::kNetLine:
+    case RefusalDisplay::kColour:
+      break;
+  }
+  reportConfigError(run, line, {message}, EmptyLine::kNone, refusal.column, refusal.cause);
+}
+
+}  // namespace
+
+void validateConfiguration(Run& run, const ConfigurationText& text) {
+  constexpr Address kForumLinesFile{phase::kValidation, 0x10};
+  CursorPosition progress = beginProgress(run.console, "Validating Configuration File : ");
+  OpenedWorkFile forumLines =
+      createWorkFile(run.workFiles, run.workFilesMade, WorkFile::kTempHold, kForumLinesFile);
+  run.forumLines = adoptTextWriter(forumLines.file, forumLines.path, kForumLinesFile);
+  // Comment lines among the leading lines are passed over as the leading-line
+  // reading passes over them, so both agree on where the entries begin.
+  for (std::size_t i = firstEntryLine(text); i < text.lines.size(); ++i) {
+    run.configurationLine = i + 1;
+    std::string_view line = text.lines[i];
+    EntryReading reading = readEntryLine(line);
+    if (const Refusal* refusal = std::get_if<Refusal>(&reading)) reportRefusal(run, line, *refusal);
+    const Entry& entry = std::get<Entry>(reading);
+    if (std::optional<Refusal> refusal =
+            applyEntry(entry, run.settings, run.networks, run.ranges)) {
+      reportRefusal(run, line, *refusal);
+    }
+    if (entry.key->key == EntryKey::kForum) {
+      const ConfiguredForum& forum = entry.forum;
+      ++run.forumCount;
+      writeLine(run.forumLines,
+                formatForumLine(forum.networkId, forum.name, forum.typeLetter, forum.numberText));
+    }
+  }
+  run.configurationLine = 0;
+  endProgress(run.console, progress);
+  std::vector<RequiredKey> missing = missingEntries(run.settings);
+  if (!missing.empty()) {
+    MissingCause cause = missingEntryCause(text, missing.front().key);
+    reportMissingEntry(run, missing.front().message, cause.line, cause.column, cause.cause);
+  }
+}
+
+}  // namespace orvanel
