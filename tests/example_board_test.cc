@@ -79,11 +79,21 @@ TEST(ExampleBoard, CheckFindsNoProblem) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output,
             "example.cfg: INPUT=CONFS.DAT holds 105 conference records\n"
-            "example.cfg: 0 problems, 3 warnings\n");
+            "example.cfg: 0 problems, 4 warnings\n");
   EXPECT_EQ(result.errors,
-            "example.cfg:19: warning: 'Ham Swap Meet' is listed as 'Ham Swap Mee'\n"
-            "example.cfg:20: warning: 'Antique Radio' is listed as 'Antique Radi'\n"
-            "example.cfg:24: warning: 'Atlantic Chat' is listed as 'Atlantic Cha'\n");
+            "example.cfg:4:7: warning: 10 conference names are cut to 12 characters in the "
+            "listing (records 2, 7, 25, 29, 39, ...)\n"
+            "INPUT=CONFS.DAT\n"
+            "      ^\n"
+            "example.cfg:19:22: warning: 'Ham Swap Meet' is listed as 'Ham Swap Mee'\n"
+            "CONF=HBN:Ham Swap Meet:301:P\n"
+            "                     ^\n"
+            "example.cfg:20:22: warning: 'Antique Radio' is listed as 'Antique Radi'\n"
+            "CONF=HBN:Antique Radio:302:P\n"
+            "                     ^\n"
+            "example.cfg:24:22: warning: 'Atlantic Chat' is listed as 'Atlantic Cha'\n"
+            "CONF=INT:Atlantic Chat:903:R\n"
+            "                     ^\n");
   EXPECT_EQ(entriesOf("."), (std::set<std::string>{"CONFS.DAT", "FORUMS.BBS", "example.cfg"}));
   EXPECT_EQ(readFile("FORUMS.BBS"), "yesterday's listing\r\n");
 
@@ -91,7 +101,8 @@ TEST(ExampleBoard, CheckFindsNoProblem) {
   writeFile("example.cfg", readFile(examplePath("example.cfg")) + "SORT=Z\r\n");
   result = runProgram({"--check", "example.cfg"}, dir.path);
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.errors.find("example.cfg:26: Invalid Entry in Configuration File\n"),
+  EXPECT_NE(result.errors.find("example.cfg:26:6: Invalid Entry in Configuration File: SORT= "
+                               "takes A or N, not 'Z'\nSORT=Z\n     ^\n"),
             std::string::npos);
 }
 

@@ -624,7 +624,10 @@ TEST(HostileInputs, AnswerThatCannotBeWritten) {
         {"sh", "-c", "exec \"$0\" " + std::string(option) + " >/dev/full", programPath()},
         dir.path);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "orvanel: write error: No space left on device\n");
+    // Whatever --check found comes first.
+    const std::string failure = "orvanel: write error: No space left on device\n";
+    ASSERT_GE(result.err.size(), failure.size());
+    EXPECT_EQ(result.err.substr(result.err.size() - failure.size()), failure);
   }
 }
 

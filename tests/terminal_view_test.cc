@@ -350,12 +350,15 @@ TEST(TerminalView, ErrorLineFollowsTheFinishedScreen) {
   {
     ScratchDir dir;
     std::vector<std::string> lines = kLeading;
-    lines.push_back("SORT=B");
+    // A line short enough for one row of the terminal.
+    lines.push_back("FROB=1");
     writeFile("BOARD.CFG", configLines(lines));
     ProgramResult plain = runProgram({"board.cfg"}, dir.path);
-    ASSERT_EQ(plain.errors, "orvanel: board.cfg:4: Invalid Entry in Configuration File\n");
+    const std::string error =
+        "orvanel: board.cfg:4:1: Invalid Entry in Configuration File: no key FROB=";
+    ASSERT_EQ(plain.errors, error + "\n");
     std::vector<std::string> expected = transcriptRows(plain.output);
-    expected.push_back("orvanel: board.cfg:4: Invalid Entry in Configuration File");
+    expected.push_back(error);
     expected.push_back("PROMPT");
     Tmux tmux(dir.path);
     tmux.start(shellQuoted(programPath()) + " board.cfg; echo $? > rc; printf PROMPT");

@@ -123,8 +123,10 @@ Refusal noKey(std::string_view line) {
   }
   if (isBlank(line[0])) {
     std::size_t start = line.find_first_not_of(" \t");
-    std::string rest = start == std::string_view::npos ? std::string() : std::string(line.substr(start));
-    std::string cause = characterName(line[0]) + " before the key; a key begins in the first column";
+    std::string rest =
+        start == std::string_view::npos ? std::string() : std::string(line.substr(start));
+    std::string cause =
+        characterName(line[0]) + " before the key; a key begins in the first column";
     if (findKey(rest) != nullptr) {
       cause += " (" + std::string(findKey(rest)->text) + ")";
     }
@@ -151,8 +153,7 @@ Refusal noKey(std::string_view line) {
                      "no '=' after " + bare.substr(0, bare.size() - 1) + "; the key is " +
                          std::string(findKey(bare)->text));
     }
-    return refused(kShown, 1,
-                   "no key and no '='; an entry line is KEY=VALUE" + didYouMean(bare));
+    return refused(kShown, 1, "no key and no '='; an entry line is KEY=VALUE" + didYouMean(bare));
   }
   std::string key(line.substr(0, equals + 1));
   return refused(kShown, 1, "no key " + key + didYouMean(key));
@@ -184,8 +185,8 @@ Refusal notOneOf(const KeyInfo* key, std::string_view value, std::size_t first,
   return refused(display, column == 0 ? first : column, cause, key);
 }
 
-Refusal tooLong(const KeyInfo* key, std::string_view value, std::size_t first,
-                std::size_t maximum, RefusalDisplay display) {
+Refusal tooLong(const KeyInfo* key, std::string_view value, std::size_t first, std::size_t maximum,
+                RefusalDisplay display) {
   return refused(display, first + maximum,
                  std::string(key->text) + " takes at most " + plural(maximum, "character") +
                      ", and this one has " + std::to_string(value.size()),
@@ -244,8 +245,7 @@ Fields splitFields(std::string_view value, std::size_t first, std::size_t count)
 
 // Names the fields that the colons did not reach.
 Refusal missingFields(const KeyInfo* key, std::string_view value, std::size_t end,
-                      const Fields& fields, const char* const (&names)[4],
-                      RefusalDisplay display) {
+                      const Fields& fields, const char* const (&names)[4], RefusalDisplay display) {
   std::size_t colons = fields.texts.size() - 1;
   std::string form = std::string(names[0]) + ":" + names[1] + ":" + names[2] + ":" + names[3];
   std::string missing;
@@ -261,7 +261,8 @@ Refusal missingFields(const KeyInfo* key, std::string_view value, std::size_t en
   for (std::size_t i = 1; i < value.size(); ++i) {
     if (value[i] == '-' && value[i - 1] >= '0' && value[i - 1] <= '9') dashed = true;
   }
-  if (dashed && key->key == EntryKey::kNetworkRange) cause += " (bounds are parted by ':', not '-')";
+  if (dashed && key->key == EntryKey::kNetworkRange)
+    cause += " (bounds are parted by ':', not '-')";
   return refused(display, end, cause, key);
 }
 
@@ -280,7 +281,8 @@ std::string typeCause(const KeyInfo* key, std::string_view type) {
 
 std::string boundText(std::string_view text) {
   std::string shown = quoted(text);
-  if (!isWholeNumber(text)) shown += " (not a number, taken as " + numberText(numericValue(text)) + ")";
+  if (!isWholeNumber(text))
+    shown += " (not a number, taken as " + numberText(numericValue(text)) + ")";
   return shown;
 }
 
@@ -322,12 +324,12 @@ EntryReading readNetworkRange(Entry entry, std::size_t first, std::size_t end) {
   double high = numericValue(highText);
   std::string type = upperAscii(fields.texts[3]);
   if (low < 0) {
-    return refused(kShown, fields.columns[1],
-                   "the low bound " + quoted(lowText) + " is below 0", key);
+    return refused(kShown, fields.columns[1], "the low bound " + quoted(lowText) + " is below 0",
+                   key);
   }
   if (high < 0) {
-    return refused(kShown, fields.columns[2],
-                   "the high bound " + quoted(highText) + " is below 0", key);
+    return refused(kShown, fields.columns[2], "the high bound " + quoted(highText) + " is below 0",
+                   key);
   }
   if (low > high) {
     return refused(kShown, fields.columns[1],
@@ -335,7 +337,8 @@ EntryReading readNetworkRange(Entry entry, std::size_t first, std::size_t end) {
                        boundText(highText),
                    key);
   }
-  if (!isTypeLetter(type)) return refused(kShown, fields.columns[3], typeCause(key, fields.texts[3]), key);
+  if (!isTypeLetter(type))
+    return refused(kShown, fields.columns[3], typeCause(key, fields.texts[3]), key);
   entry.range = RangeEntry{std::string(fields.texts[0]), low, high, type[0]};
   entry.columns = {fields.columns[0], fields.columns[1], fields.columns[2], fields.columns[3]};
   return entry;
@@ -368,10 +371,11 @@ EntryReading readForum(Entry entry, std::size_t first, std::size_t end) {
                    key);
   }
   if (numericValue(numberText) < 0) {
-    return refused(kShown, fields.columns[2],
-                   "the number " + quoted(numberText) + " is below 0", key);
+    return refused(kShown, fields.columns[2], "the number " + quoted(numberText) + " is below 0",
+                   key);
   }
-  if (!isTypeLetter(type)) return refused(kShown, fields.columns[3], typeCause(key, fields.texts[3]), key);
+  if (!isTypeLetter(type))
+    return refused(kShown, fields.columns[3], typeCause(key, fields.texts[3]), key);
   entry.forum = ConfiguredForum{std::string(fields.texts[0]), std::string(name),
                                 std::string(numberText), type[0]};
   entry.columns = {fields.columns[0], fields.columns[1], fields.columns[2], fields.columns[3]};
@@ -382,7 +386,8 @@ EntryReading readForum(Entry entry, std::size_t first, std::size_t end) {
 
 const KeyInfo* findKey(std::string_view line) {
   for (const KeyInfo& key : kKeys) {
-    if (line.size() >= key.text.size() && equalIgnoringCase(line.substr(0, key.text.size()), key.text)) {
+    if (line.size() >= key.text.size() &&
+        equalIgnoringCase(line.substr(0, key.text.size()), key.text)) {
       return &key;
     }
   }

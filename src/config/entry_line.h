@@ -39,13 +39,13 @@ const KeyInfo* keyNamed(std::string_view key);
 
 // How the screen shows a refused line: which of the specified reports.
 enum class RefusalDisplay {
-  kInvalidEntry,        // the line, an empty line, the two invalid-entry messages
-  kNumberColumn,        // " Valid Entries = LEFT or RIGHT "
-  kBottomLine,          // " Too Long! Maximum = 70 Characters "
-  kNetLine,             // " Too Long! Maximum = 78 Characters "
-  kColour,              // " Invalid Color Codes... "
-  kNetworkDefinition,   // an empty line, then " Entry too long!!...... "
-  kDefinition,          // " Invalid Entry !!...... " after an empty line in red
+  kInvalidEntry,       // the line, an empty line, the two invalid-entry messages
+  kNumberColumn,       // " Valid Entries = LEFT or RIGHT "
+  kBottomLine,         // " Too Long! Maximum = 70 Characters "
+  kNetLine,            // " Too Long! Maximum = 78 Characters "
+  kColour,             // " Invalid Color Codes... "
+  kNetworkDefinition,  // an empty line, then " Entry too long!!...... "
+  kDefinition,         // " Invalid Entry !!...... " after an empty line in red
 };
 
 // The first message of the display, padded as the screen shows it.
@@ -53,8 +53,8 @@ std::string_view refusalMessage(RefusalDisplay display);
 
 struct Refusal {
   RefusalDisplay display = RefusalDisplay::kInvalidEntry;
-  std::size_t column = 1;  // the byte at fault, from 1; one past the end for a missing part
-  std::string cause;       // what was found and what is expected
+  std::size_t column = 1;        // the byte at fault, from 1; one past the end for a missing part
+  std::string cause;             // what was found and what is expected
   const KeyInfo* key = nullptr;  // the line's key, when it has one
 };
 
@@ -68,9 +68,9 @@ struct ConfiguredForum {
 // An accepted line, as the run takes it.
 struct Entry {
   const KeyInfo* key = nullptr;
-  std::string value;  // the text after "=", as written
-  NetworkEntry network;  // NDESC=
-  RangeEntry range;      // NETCONF=
+  std::string value;      // the text after "=", as written
+  NetworkEntry network;   // NDESC=
+  RangeEntry range;       // NETCONF=
   ConfiguredForum forum;  // CONF=
   // The column of each field after "=" (the id and the fields after each
   // colon); 0 for a field the key does not have.

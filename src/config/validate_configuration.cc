@@ -85,9 +85,9 @@ MissingCause missingEntryCause(const ConfigurationText& text, std::string_view k
   }
   std::string cause = "no " + std::string(key) + " line stands among the entries";
   if (other != 0) {
-    return MissingCause{other, 1,
-                        cause + "; line " + std::to_string(other) + " is taken as " +
-                            kRoles[otherRole] + kRule};
+    return MissingCause{
+        other, 1,
+        cause + "; line " + std::to_string(other) + " is taken as " + kRoles[otherRole] + kRule};
   }
   return MissingCause{0, 0, cause};
 }

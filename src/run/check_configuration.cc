@@ -1,8 +1,8 @@
 #include "run/check_configuration.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -147,9 +147,9 @@ void checkAcceptedEntry(Check& check, std::size_t line, const Entry& entry) {
     case EntryKey::kForum: {
       const ConfiguredForum& forum = entry.forum;
       if (forum.name.size() > kListedNameLength) {
-        addWarning(check, line, columns[1] + kListedNameLength,
-                   "'" + forum.name + "' is listed as '" + forum.name.substr(0, kListedNameLength) +
-                       "'");
+        addWarning(
+            check, line, columns[1] + kListedNameLength,
+            "'" + forum.name + "' is listed as '" + forum.name.substr(0, kListedNameLength) + "'");
       }
       checkNetworkId(check, line, columns[0], forum.networkId);
       checkNumber(check, line, columns[2], forum.numberText);
@@ -174,8 +174,9 @@ void checkAcceptedEntry(Check& check, std::size_t line, const Entry& entry) {
       for (const Definition& earlier : check.networks) {
         if (earlier.entry.network.networkId == entry.network.networkId) {
           addWarning(check, line, columns[0],
-                     "network '" + entry.network.networkId + "' is described again (first on line " +
-                         std::to_string(earlier.line) + "): its forums are listed twice");
+                     "network '" + entry.network.networkId +
+                         "' is described again (first on line " + std::to_string(earlier.line) +
+                         "): its forums are listed twice");
           break;
         }
       }
@@ -217,8 +218,9 @@ void checkNetworks(Check& check) {
         std::none_of(check.forums.begin(), check.forums.end(), ofForum) &&
         reported.insert(id).second) {
       addWarning(check, network.line, network.entry.columns[0],
-                 "network '" + id + "' has no NETCONF= range and no CONF= forum: its pages list "
-                 "no forum");
+                 "network '" + id +
+                     "' has no NETCONF= range and no CONF= forum: its pages list "
+                     "no forum");
     }
   }
 }

@@ -45,34 +45,77 @@ TEST(CheckConfiguration, NamesEveryProblemInFileOrder) {
       causeOf(platform::openFile("NOCONFS.DAT", platform::OpenMode::kRead, file));
   CheckResult result = checkConfiguration("board.cfg");
   EXPECT_EQ(result.exitCode, 1);
+  // SORT= and NUMCOL= stand in the file, refused: never also "missing".
   EXPECT_EQ(result.problems,
-            "board.cfg:5: NOCONFS.DAT: " + missing +
+            "board.cfg:5:7: NOCONFS.DAT: " + missing +
                 " (File not found)\n"
-                "board.cfg:6: nodir/FORUMS.BBS: the folder " +
-                (platform::systemHasDriveLetters() ? "nodir\\" : "nodir/") +
-                " does not exist\n"
-                "board.cfg:7: Invalid Entry in Configuration File\n"
-                "board.cfg:8: Valid Entries = LEFT or RIGHT\n"
-                "board.cfg:11: warning: the range lies inside the range of 'HOB' on line 10: its "
-                "conferences are listed under 'HOB'\n"
-                "board.cfg:11: warning: no NDESC= line for network 'DEF': its conferences are not "
-                "listed\n"
-                "board.cfg:12: warning: 'Announcements' is listed as 'Announcement'\n"
-                "board.cfg:13: Invalid Color Codes...\n"
-                "board.cfg:14: Too Long! Maximum = 70 Characters\n"
-                "board.cfg:15: warning: network id 'AB' is not 3 characters long: its forums are "
-                "never listed\n"
-                "board.cfg:15: warning: no NDESC= line for network 'AB': its conferences are not "
-                "listed\n"
-                "board.cfg:16: Invalid Entry !!......\n"
-                "board.cfg: 'SORT=' Entry Missing!\n"
-                "board.cfg: 'NUMCOL=' Entry Missing!\n");
-  EXPECT_EQ(result.summary, "board.cfg: 9 problems, 5 warnings\n");
+                "INPUT=NOCONFS.DAT\n"
+                "      ^\n"
+                "board.cfg:6:8: nodir/FORUMS.BBS: the folder nodir/ does not exist\n"
+                "OUTPUT=nodir/FORUMS.BBS\n"
+                "       ^\n"
+                "board.cfg:7:6: Invalid Entry in Configuration File: SORT= takes A or N, not 'X'\n"
+                "SORT=X\n"
+                "     ^\n"
+                "board.cfg:8:8: Valid Entries = LEFT or RIGHT: NUMCOL= takes LEFT or RIGHT, not "
+                "'MIDDLE'\n"
+                "NUMCOL=MIDDLE\n"
+                "       ^\n"
+                "board.cfg:11:9: warning: no NDESC= line for network 'DEF': its conferences are "
+                "not listed\n"
+                "NETCONF=DEF:10:20:R\n"
+                "        ^\n"
+                "board.cfg:11:13: warning: the range lies inside the range of 'HOB' on line 10: "
+                "its conferences are listed under 'HOB'\n"
+                "NETCONF=DEF:10:20:R\n"
+                "            ^\n"
+                "board.cfg:12:22: warning: 'Announcements' is listed as 'Announcement'\n"
+                "CONF=HOB:Announcements:7:P\n"
+                "                     ^\n"
+                "board.cfg:13:7: Invalid Color Codes...: XCNF= takes a colour code, @X and two "
+                "hexadecimal digits (as @X1F); in '@x1F' 'x' stands where 'X' (a capital) belongs\n"
+                "XCNF=@x1F\n"
+                "      ^\n"
+                "board.cfg:14:77: Too Long! Maximum = 70 Characters: BLINE= takes at most 70 "
+                "characters, and this one has 71\n"
+                "BLINE=" +
+                std::string(71, 'b') + "\n" + std::string(76, ' ') +
+                "^\n"
+                "board.cfg:15:9: warning: network id 'AB' is not 3 characters long: its forums "
+                "are never listed\n"
+                "NETCONF=AB:60:70:P\n"
+                "        ^\n"
+                "board.cfg:15:9: warning: no NDESC= line for network 'AB': its conferences are "
+                "not listed\n"
+                "NETCONF=AB:60:70:P\n"
+                "        ^\n"
+                "board.cfg:16:10: Invalid Entry !!......: the name 'Ab' has 2 characters; CONF= "
+                "takes 3 to 13\n"
+                "CONF=HOB:Ab:1:P\n"
+                "         ^\n"
+                "board.cfg:17:19: warning: the range lies inside the range on line 10 of the same "
+                "network: its conferences keep the type P of that line, not S\n"
+                "NETCONF=HOB:30:40:S\n"
+                "                  ^\n");
+  EXPECT_EQ(result.summary, "board.cfg: 7 problems, 6 warnings\n");
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     left.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(left, std::vector<std::string>{"board.cfg"});
+}
+
+// The findings of problems without the line and caret shown under each.
+std::string findingLines(const std::string& problems) {
+  std::string lines;
+  std::size_t start = 0;
+  int row = 0;
+  while (start < problems.size()) {
+    std::size_t end = problems.find('\n', start);
+    if (row++ % 3 == 0) lines += problems.substr(start, end + 1 - start);
+    start = end + 1;
+  }
+  return lines;
 }
 
 TEST(CheckConfiguration, FilesTheRunWouldRefuse) {
@@ -88,17 +131,17 @@ TEST(CheckConfiguration, FilesTheRunWouldRefuse) {
   };
   const Case cases[] = {
       {"conf.dat", "FORUMS.BBS", "", "b.cfg: INPUT=conf.dat holds 3 conference records\n"},
-      {"CONFS", "FORUMS.BBS", "b.cfg:4: CONFS: Is a directory\n", ""},
-      {"tempx", "FORUMS.BBS", "b.cfg:4: tempx: is a work file\n", ""},
-      {"TEMP", "FORUMS.BBS", "b.cfg:4: TEMP: is a work file\n", ""},
-      {"", "FORUMS.BBS", "b.cfg:4: INPUT= names no file\n", ""},
-      {"conf.dat", "CONFS", "b.cfg:5: CONFS: Is a directory\n",
+      {"CONFS", "FORUMS.BBS", "b.cfg:4:7: CONFS: Is a directory\n", ""},
+      {"tempx", "FORUMS.BBS", "b.cfg:4:7: tempx: is a work file\n", ""},
+      {"TEMP", "FORUMS.BBS", "b.cfg:4:7: TEMP: is a work file\n", ""},
+      {"", "FORUMS.BBS", "b.cfg:4:7: INPUT= names no file\n", ""},
+      {"conf.dat", "CONFS", "b.cfg:5:8: CONFS: Is a directory\n",
        "b.cfg: INPUT=conf.dat holds 3 conference records\n"},
-      {"conf.dat", "b.CFG", "b.cfg:5: b.CFG: is the configuration file\n",
+      {"conf.dat", "b.CFG", "b.cfg:5:8: b.CFG: is the configuration file\n",
        "b.cfg: INPUT=conf.dat holds 3 conference records\n"},
-      {"conf.dat", "CONF.DAT", "b.cfg:5: CONF.DAT: is the conference file\n",
+      {"conf.dat", "CONF.DAT", "b.cfg:5:8: CONF.DAT: is the conference file\n",
        "b.cfg: INPUT=conf.dat holds 3 conference records\n"},
-      {"conf.dat", "thold", "b.cfg:5: thold: is a work file\n",
+      {"conf.dat", "thold", "b.cfg:5:8: thold: is a work file\n",
        "b.cfg: INPUT=conf.dat holds 3 conference records\n"},
   };
   for (const Case& c : cases) {
@@ -107,7 +150,7 @@ TEST(CheckConfiguration, FilesTheRunWouldRefuse) {
                                     "OUTPUT=" + c.output, "SORT=N", "NUMCOL=RIGHT"}));
     CheckResult result = checkConfiguration(" b.cfg");
     EXPECT_EQ(result.exitCode, c.problems.empty() ? 0 : 1);
-    EXPECT_EQ(result.problems, c.problems);
+    EXPECT_EQ(findingLines(result.problems), c.problems);
     EXPECT_EQ(result.summary, c.summary + (c.problems.empty() ? "b.cfg: 0 problems, 0 warnings\n"
                                                               : "b.cfg: 1 problem, 0 warnings\n"));
   }

@@ -88,8 +88,8 @@ void reportInvalidEntry(Run& run, std::string_view line, std::string_view why) {
   endRunForConfiguration(why.empty() ? kInvalidEntry : why, run.configurationLine);
 }
 
-void reportMissingEntry(Run& run, std::string_view message, std::size_t line,
-                        std::size_t column, std::string_view cause) {
+void reportMissingEntry(Run& run, std::string_view message, std::size_t line, std::size_t column,
+                        std::string_view cause) {
   consoleSetColour(run.console, kErrorColour);
   consoleWriteLine(run.console, message);
   consoleSetColour(run.console, kNormal);
