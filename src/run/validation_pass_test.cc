@@ -331,5 +331,72 @@ TEST(ValidateConfiguration, LineEndsAndOddBytes) {
   EXPECT_EQ(rowText(binary.screen(), 18), "Invalid Entry in Configuration File");
 }
 
+// Each configured forum becomes one forum line in TEMPHOLD, in the order of
+// the lines; those before a refused line stay.
+TEST(ValidateConfiguration, ConfiguredForumLines) {
+  ScratchDir dir;
+  const std::string blanks(40, ' ');
+  auto b = [&](std::size_t n) { return blanks.substr(0, n); };
+  struct Case {
+    std::string line;
+    std::string forumLine;
+  };
+  const Case cases[] = {
+      {"CONF=ABC:Chess Club:12:p", "ABC-Chess Club" + b(15) + "12"},
+      {"CONF=ABC:Chess Club:12:R", "ABC-Chess Club" + b(11) + "R" + b(3) + "12"},
+      {"CONF=ABC:Chess Club:007:P", "ABC-Chess Club" + b(14) + "007"},
+      {"CONF=ABC:Chess Club:1234:P", "ABC-Chess Club" + b(13) + "1234"},
+      {"CONF=ABC:Chess Club::R", "ABC-Chess Club" + b(11) + "R" + b(5)},
+      {"CONF=ABC:Chess Club:x7:P", "ABC-Chess Club" + b(15) + "x7"},
+      {"CONF=ABC: Blanks: :P", "ABC- Blanks " + b(18) + " "},
+      {"CONF=:No Id:12:P", "-No Id" + b(20) + "12"},
+      {"conf=abc:chess:1:s", "abc-chess" + b(16) + "S" + b(4) + "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Validation v(joined(joined(kLeading, kRequired), {c.line}));
+    ASSERT_FALSE(v.ended);
+    closeAllFiles(*v.run);
+    EXPECT_EQ(readFile("TEMPHOLD"), c.forumLine + "\r\n");
+    EXPECT_EQ(v.run->forumCount, 1);
+  }
+  Validation v(joined(kLeading, {"CONF=ABC:Zebra:2:P", "CONF=DEF:Alpha:1:R", "CONF=ABC:Ab:3:P",
+                                 "CONF=ABC:Never:4:P"}));
+  ASSERT_TRUE(v.ended);
+  EXPECT_EQ(v.end.line, 6U);
+  closeAllFiles(*v.run);
+  EXPECT_EQ(readFile("TEMPHOLD"),
+            "ABC-Zebra                     2\r\n"
+            "DEF-Alpha                R    1\r\n");
+  EXPECT_EQ(v.run->forumCount, 2);
+}
+
+TEST(ValidateConfiguration, TablesStopAtTheirCapacity) {
+  ScratchDir dir;
+  std::vector<std::string> networks = kLeading;
+  for (std::size_t i = 0; i < kNetworkCapacity; ++i) {
+    networks.push_back("NDESC=N" + std::to_string(i) + ":Net");
+  }
+  networks.push_back("NDESC=ONE:Too Many");
+  Validation v(networks);
+  ASSERT_TRUE(v.ended);
+  EXPECT_EQ(v.run->networks.size(), kNetworkCapacity);
+  EXPECT_EQ(v.end.message, "Entry too long!!......");
+  EXPECT_EQ(v.end.cause, "the listing holds at most 99 networks, and this NDESC= is one more");
+  closeAllFiles(*v.run);
+
+  std::vector<std::string> ranges = kLeading;
+  for (std::size_t i = 0; i < kRangeCapacity; ++i) {
+    ranges.push_back("NETCONF=ABC:0:" + std::to_string(i) + ":P");
+  }
+  ranges.push_back("NETCONF=ABC:1:2:P");
+  Validation r(ranges);
+  ASSERT_TRUE(r.ended);
+  EXPECT_EQ(r.run->ranges.size(), kRangeCapacity);
+  EXPECT_EQ(r.end.message, "Invalid Entry !!......");
+  expectRows(r, {kLabel + "NETCONF=ABC:1:2:P", "", " Invalid Entry !!...... "}, {17, 18});
+  closeAllFiles(*r.run);
+}
+
 }  // namespace
 }  // namespace orvanel
