@@ -37,6 +37,8 @@ TEST(ReadEntryLine, RefusalsNameTheirCauseAtItsColumn) {
       {"NUMCLO=LEFT", D::kInvalidEntry, 1, "no key NUMCLO=; did you mean NUMCOL=?"},
       {"numclo=LEFT", D::kInvalidEntry, 1, "no key numclo=; did you mean NUMCOL=?"},
       {"SROT=A", D::kInvalidEntry, 1, "no key SROT=; did you mean SORT=?"},
+      {"NMUCLO=LEFT", D::kInvalidEntry, 1, "no key NMUCLO=; did you mean NUMCOL=?"},
+      {"SOTRS=A", D::kInvalidEntry, 1, "no key SOTRS=; did you mean SORT=?"},
       {"OUTPT=X", D::kInvalidEntry, 1, "no key OUTPT=; did you mean OUTPUT=?"},
       {"INPUTS=X", D::kInvalidEntry, 1, "no key INPUTS=; did you mean INPUT=?"},
       {"NDSCE=A:B", D::kInvalidEntry, 1, "no key NDSCE=; did you mean NDESC=?"},

@@ -160,5 +160,121 @@ TEST(CheckConfiguration, FilesTheRunWouldRefuse) {
   EXPECT_NE(missing.problems.find(" (File not found)\n"), std::string::npos);
 }
 
+// What a run takes without a word but an operator would not mean: each a
+// warning at its line and column; nothing else is found in these files.
+TEST(CheckConfiguration, WarnsOfWhatARunTakesSilently) {
+  testing::ScratchDir dir;
+  writeFile("CONF.DAT", testing::conferenceFile({"One", "Two", "Three"}));
+  const std::vector<std::string> base = {
+      "Board", "Second", "Third", "INPUT=CONF.DAT", "OUTPUT=OUT.BBS", "SORT=N", "NUMCOL=RIGHT"};
+  struct Case {
+    std::vector<std::string> lines;  // from line 8
+    std::string warnings;
+  };
+  const Case cases[] = {
+      {{"NDESC=HOB:Hobby", "NETCONF=HOB:1:10:P"}, ""},
+      {{"NDESC=HOB:Hobby", "NETCONF=HOB:ten:16:P"},
+       "b.cfg:9:13: warning: 'ten' is not a number; it is taken as 0\n"},
+      {{"NDESC=HOB:Hobby", "NETCONF=HOB:1:9x:P"},
+       "b.cfg:9:15: warning: '9x' is not a number; it is taken as 9\n"},
+      {{"NDESC=HOB:Hobby", "CONF=HOB:Chess:x1:P"},
+       "b.cfg:9:16: warning: 'x1' is not a number; it is taken as 0\n"},
+      {{"NDESC=HOB:Hobby", "NETCONF=HOB:1:10:P", "NDESC=HOB:Hobby Again"},
+       "b.cfg:10:7: warning: network 'HOB' is described again (first on line 8): its forums "
+       "are listed twice\n"},
+      {{"NDESC=HOB:Hobby", "NDESC=EMP:Empty", "NETCONF=HOB:1:10:P"},
+       "b.cfg:9:7: warning: network 'EMP' has no NETCONF= range and no CONF= forum: its pages "
+       "list no forum\n"},
+      {{"CONF=LOC:Chess:1:P", "NDESC=HOB:Hobby", "NETCONF=HOB:1:10:P"},
+       "b.cfg:8:6: warning: no NDESC= line for network 'LOC': the forum is not listed\n"},
+      // A range inside an earlier one of its own network: listed with the
+      // earlier one's type.
+      {{"NDESC=LOC:Local", "NETCONF=LOC:1:4:P", "NETCONF=LOC:2:2:R"},
+       "b.cfg:10:17: warning: the range lies inside the range on line 9 of the same network: "
+       "its conferences keep the type P of that line, not R\n"},
+      {{"NDESC=LOC:Local", "NETCONF=LOC:1:4:P", "NETCONF=LOC:2:2:P"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    std::vector<std::string> lines = base;
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    writeFile("b.cfg", configLines(lines));
+    CheckResult result = checkConfiguration("b.cfg");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(findingLines(result.problems), c.warnings);
+  }
+
+  // A quotation mark where a name may hold one is taken as part of it.
+  writeFile("b.cfg",
+            configLines({"Board", "Second", "Third", "INPUT=CONF.DAT", "OUTPUT=\"OUT.BBS\"",
+                         "SORT=N", "NUMCOL=RIGHT", "NDESC=HOB:Hobby", "NETCONF=HOB:1:10:P"}));
+  CheckResult quoted = checkConfiguration("b.cfg");
+  if (!platform::systemHasDriveLetters()) {
+    EXPECT_EQ(findingLines(quoted.problems),
+              "b.cfg:5:8: warning: the name holds quotation marks, which are taken as part of "
+              "the file's name\n");
+  }
+}
+
+// Conference names longer than the listing shows, among the conferences a
+// range lists: one warning with their count and the first record numbers.
+TEST(CheckConfiguration, WarnsOfConferenceNamesCut) {
+  testing::ScratchDir dir;
+  struct Case {
+    std::vector<std::string> names;
+    std::string range;
+    std::string warnings;
+  };
+  const std::string at = "b.cfg:4:7: warning: ";
+  const Case cases[] = {
+      {{"Twelve chars", "Thirteen char", "Fourteen chars"},
+       "NETCONF=HOB:1:10:P",
+       at + "2 conference names are cut to 12 characters in the listing (records 2, 3)\n"},
+      {{"Twelve chars", "Thirteen char", "Fourteen chars"},
+       "NETCONF=HOB:1:2:P",
+       at + "1 conference name is cut to 12 characters in the listing (record 2)\n"},
+      {{"Twelve chars", "Twelve  ", "Short"}, "NETCONF=HOB:1:10:P", ""},
+      {std::vector<std::string>(7, "Fourteen chars"), "NETCONF=HOB:1:10:P",
+       at + "7 conference names are cut to 12 characters in the listing (records 1, 2, 3, 4, 5, "
+            "...)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    writeFile("CONF.DAT", testing::conferenceFile(c.names));
+    writeFile("b.cfg", configLines({"Board", "Second", "Third", "INPUT=CONF.DAT", "OUTPUT=OUT.BBS",
+                                    "SORT=N", "NUMCOL=RIGHT", "NDESC=HOB:Hobby", c.range}));
+    CheckResult result = checkConfiguration("b.cfg");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(findingLines(result.problems), c.warnings);
+  }
+}
+
+// A range wholly inside an earlier range of another network is kept, and
+// its conferences go to the earlier one: both bounds count as inside.
+TEST(CheckConfiguration, RangeInsideAnotherNetworksBounds) {
+  testing::ScratchDir dir;
+  writeFile("CONF.DAT", testing::conferenceFile({"One"}));
+  struct Case {
+    std::string later;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"10:20", true}, {"10:10", true},  {"20:20", true}, {"11:19", true},
+      {"9:20", false}, {"10:21", false}, {"9:9", false},  {"21:21", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.later);
+    writeFile("b.cfg",
+              configLines({"Board", "Second", "Third", "INPUT=CONF.DAT", "OUTPUT=OUT.BBS", "SORT=N",
+                           "NUMCOL=RIGHT", "NDESC=HOB:Hobby", "NDESC=DEF:Default",
+                           "NETCONF=HOB:10:20:P", "NETCONF=DEF:" + c.later + ":R"}));
+    CheckResult result = checkConfiguration("b.cfg");
+    EXPECT_EQ(findingLines(result.problems),
+              c.inside ? "b.cfg:11:13: warning: the range lies inside the range of 'HOB' on line "
+                         "10: its conferences are listed under 'HOB'\n"
+                       : "");
+  }
+}
+
 }  // namespace
 }  // namespace orvanel
