@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,46 @@ TEST(ConfigurationMistakes, CheckShowsTheLineAndTheCaret) {
                         "           ^\n"),
             std::string::npos)
       << errors;
+}
+
+// A name the run refuses, --check refuses too, in the run's own words.
+TEST(ConfigurationMistakes, CheckRefusesTheNamesARunRefuses) {
+  ScratchDir dir;
+  writeFile("CONFS.DAT", conferenceFile({"One"}));
+  std::filesystem::create_directory("FOLDER");
+  struct Row {
+    std::string input;
+    std::string output;
+    std::size_t line;  // of the name refused
+  };
+  std::vector<Row> rows = {
+      {"NOCONFS.DAT", "LIST.BBS", 4},     {"FOLDER", "LIST.BBS", 4},     {"CONFS.DAT", "FOLDER", 5},
+      {"CONFS.DAT", "nodir/LIST.BBS", 5}, {"CONFS.DAT", "board.cfg", 5}, {"CONFS.DAT", "TEMPX", 5},
+  };
+#ifndef _WIN32
+  std::filesystem::create_symlink("loop", "loop");
+  rows.push_back({"loop", "LIST.BBS", 4});
+  rows.push_back({"CONFS.DAT", "loop", 5});
+  rows.push_back({"CONFS.DAT", "/proc/self/fd/99", 5});
+#endif
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.input + " " + row.output);
+    writeFile("board.cfg",
+              configLines({"Board", "Two", "Three", "INPUT=" + row.input, "OUTPUT=" + row.output,
+                           "SORT=A", "NUMCOL=LEFT", "NDESC=HOB:Hobby", "NETCONF=HOB:1:3:P"}));
+    ProgramResult run = runProgram({"board.cfg"}, dir.path);
+    ASSERT_EQ(run.exitCode, 255) << run.errors;
+    // "orvanel: NAME: CAUSE (TEXT at PPPP:OOOO)" without its address.
+    std::string words = run.errors.substr(std::string("orvanel: ").size());
+    words.erase(words.rfind(" at "), std::string(" at 0000:0000").size());
+    ProgramResult check = runProgram({"--check", "board.cfg"}, dir.path);
+    EXPECT_EQ(check.exitCode, 1);
+    const std::size_t column = row.line == 4 ? 7 : 8;
+    EXPECT_EQ(findingLines(check.errors), "board.cfg:" + std::to_string(row.line) + ":" +
+                                              std::to_string(column) + ": " + words);
+  }
+  // Neither made anything: no listing, no temporary.
+  EXPECT_FALSE(pathExists("LIST.BBS"));
 }
 
 }  // namespace

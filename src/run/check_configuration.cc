@@ -21,6 +21,7 @@
 #include "forums/work_records.h"
 #include "platform/environment.h"
 #include "run/run_main.h"
+#include "state/reports.h"
 #include "state/run_state.h"
 
 namespace orvanel {
@@ -235,45 +236,37 @@ void checkQuotedName(Check& check, std::size_t line, std::size_t column, const s
   }
 }
 
-// The name resolved as a run resolves it, or nothing with the problem noted.
-std::optional<std::string> resolved(Check& check, std::size_t line, std::size_t column,
-                                    const std::string& name, std::string_view key) {
-  if (name.empty()) {
-    addProblem(check, line, column, std::string(key) + " names no file");
-    return std::nullopt;
+// A way out that a run would take at a name, in the words of the run's line
+// on standard error, without the address: "NAME: CAUSE (TEXT)".
+std::string runWords(const Run& run, const RunEnd& end) {
+  std::string words = standardErrorLine(run, end);
+  constexpr std::string_view kProgram = "orvanel: ";
+  if (words.rfind(kProgram, 0) == 0) words.erase(0, kProgram.size());
+  if (!words.empty() && words.back() == '\n') words.pop_back();
+  std::size_t at = words.rfind(" at ");
+  if (at != std::string::npos && words.size() - at == std::string_view(" at 0000:0000)").size()) {
+    words.erase(at, words.size() - 1 - at);
   }
-  try {
-    return resolveFileName(name, Address{});
-  } catch (const RunEnd& end) {
-    addProblem(check, line, column, name + ": " + end.cause + " (" + end.failureText + ")");
-    return std::nullopt;
-  }
+  return words;
 }
 
 // The conference names that the listing cuts: one warning for them all.
-void checkConferenceNames(Check& check, const std::string& path, std::int64_t records) {
+void checkConferenceNames(Check& check, RecordFile& conferences, std::int64_t records) {
   const RangeTable& ranges = check.run.ranges;
   std::size_t cut = 0;
   std::string named;
-  try {
-    RecordFile conferences =
-        openRecordFile(path, kConferenceRecordLength, RecordAccess::kReadOnlyRegular, Address{});
-    std::int64_t last = std::min<std::int64_t>(records, kForumLimit);
-    for (std::int64_t k = 1; k <= last; ++k) {
-      NameRecord name = makeNameRecord(recordAt(conferences, k));
-      std::string_view text(name.data(), kConferenceNameLength);
-      std::size_t length = text.find_last_not_of(' ');
-      length = length == std::string_view::npos ? 0 : length + 1;
-      if (length <= kListedNameLength) continue;
-      bool listed = std::any_of(ranges.begin(), ranges.end(), [k](const RangeEntry& r) {
-        return r.lowBound <= static_cast<double>(k) && static_cast<double>(k) <= r.highBound;
-      });
-      if (!listed) continue;
-      if (++cut <= kRecordsNamed) named += (cut == 1 ? "" : ", ") + std::to_string(k);
-    }
-    closeRecordFile(conferences);
-  } catch (const RunEnd&) {
-    return;
+  std::int64_t last = std::min<std::int64_t>(records, kForumLimit);
+  for (std::int64_t k = 1; k <= last; ++k) {
+    NameRecord name = makeNameRecord(recordAt(conferences, k));
+    std::string_view text(name.data(), kConferenceNameLength);
+    std::size_t length = text.find_last_not_of(' ');
+    length = length == std::string_view::npos ? 0 : length + 1;
+    if (length <= kListedNameLength) continue;
+    bool listed = std::any_of(ranges.begin(), ranges.end(), [k](const RangeEntry& r) {
+      return r.lowBound <= static_cast<double>(k) && static_cast<double>(k) <= r.highBound;
+    });
+    if (!listed) continue;
+    if (++cut <= kRecordsNamed) named += (cut == 1 ? "" : ", ") + std::to_string(k);
   }
   if (cut == 0) return;
   if (cut > kRecordsNamed) named += ", ...";
@@ -283,58 +276,94 @@ void checkConferenceNames(Check& check, const std::string& path, std::int64_t re
                  ")");
 }
 
+// The conference file taken as extraction takes it, in the same steps, and
+// read, never written or locked.
 void checkInput(Check& check, std::string& summary) {
-  const std::string& name = *check.run.settings.inputFile;
-  std::size_t line = check.inputLine;
-  std::size_t column = check.inputColumn;
-  std::optional<std::string> path = resolved(check, line, column, name, "INPUT=");
-  if (!path) return;
-  PathState state = pathState(*path);
-  // In the order the run meets them.
-  if (isWorkFile(*path, state, check.run.workFiles)) {
-    addProblem(check, line, column, name + ": is a work file");
-  } else if (state.error) {
-    addProblem(
-        check, line, column,
-        name + ": " + causeOf(state.error) + " (" + failureTextFor(state.error.kind, *path) + ")");
-  } else if (state.status.type == platform::FileType::kDirectory) {
-    addProblem(check, line, column, name + ": " + std::string(kDirectoryCause));
-  } else if (state.status.type != platform::FileType::kRegular) {
-    addProblem(check, line, column, name + ": not a regular file");
-  } else {
-    std::int64_t records = state.status.size / static_cast<std::int64_t>(kConferenceRecordLength);
-    summary += check.run.configurationShown + ": INPUT=" + name + " holds " +
-               std::to_string(records) +
+  const Run& run = check.run;
+  const std::string& name = *run.settings.inputFile;
+  const Address here{};
+  try {
+    std::string conferencePath = resolveFileName(name, here);
+    std::string target = followLinks(conferencePath, here);
+    PathState state = pathState(conferencePath);
+    if (isWorkFile(conferencePath, state, run.workFiles) ||
+        (target != conferencePath && isWorkFile(target, run.workFiles))) {
+      failFatal(kAccessText, here, conferencePath, "is a work file");
+    }
+    if (state.error.kind == platform::ErrorKind::kNotFound) failSystem(state.error, target, here);
+    RecordFile conferences = openRecordFile(conferencePath, kConferenceRecordLength,
+                                            RecordAccess::kReadOnlyRegular, here);
+    std::int64_t records = recordCount(conferences);
+    summary += run.configurationShown + ": INPUT=" + name + " holds " + std::to_string(records) +
                (records == 1 ? " conference record\n" : " conference records\n");
-    checkConferenceNames(check, *path, records);
+    checkConferenceNames(check, conferences, records);
+    closeRecordFile(conferences);
+  } catch (const RunEnd& end) {
+    addProblem(check, check.inputLine, check.inputColumn, runWords(run, end));
   }
 }
 
-void checkOutput(Check& check, const std::string& configurationPath) {
-  const Settings& settings = check.run.settings;
-  const std::string& name = *settings.outputFile;
-  std::size_t line = check.outputLine;
-  std::size_t column = check.outputColumn;
-  std::optional<std::string> path = resolved(check, line, column, name, "OUTPUT=");
-  if (!path) return;
-  std::string folder = directoryOf(*path);
-  if (!folder.empty()) {
-    PathState folderState = pathState(folder);
-    if (folderState.error || folderState.status.type != platform::FileType::kDirectory) {
-      addProblem(check, line, column, name + ": the folder " + folder + " does not exist");
+// What writing the listing over path would overwrite, as the listing's
+// open tells it; empty when nothing.
+std::string_view protectedAs(const Run& run, const std::string& path, const PathState& state,
+                             const std::string& configurationFile,
+                             const std::string& conferenceFile) {
+  if (!configurationFile.empty() && sameFile(state, configurationFile)) {
+    return "is the configuration file";
+  }
+  if (!conferenceFile.empty() && sameFile(state, conferenceFile)) return "is the conference file";
+  if (isWorkFile(path, state, run.workFiles)) return "is a work file";
+  return {};
+}
+
+// The display file taken as the listing's open takes it, in the same steps,
+// up to the making of the new listing beside it: nothing is made, written or
+// emptied, and a device or FIFO is not opened.
+void checkOutput(Check& check) {
+  const Run& run = check.run;
+  const Settings& settings = run.settings;
+  const Address here{};
+  try {
+    std::string named = resolveFileName(settings.outputFile.value_or(""), here);
+    if (named.empty()) failFatal("Bad file name", here, named, kEmptyNameCause);
+    std::string configurationFile = resolveFileName(run.configurationFile, here);
+    std::string conferenceFile = resolveFileName(settings.inputFile.value_or(""), here);
+    std::string target = followLinks(named, here);
+    PathState namedState = pathState(named);
+    PathState targetState = target == named ? namedState : pathState(target);
+    std::string_view cause = protectedAs(run, named, namedState, configurationFile, conferenceFile);
+    if (cause.empty() && target != named) {
+      cause = protectedAs(run, target, targetState, configurationFile, conferenceFile);
+    }
+    if (!cause.empty()) failFatal(kAccessText, here, named, cause);
+    const platform::SystemError& missing = targetState.error;
+    bool replacing = !missing;
+    if (!replacing && missing.kind != platform::ErrorKind::kNotFound) {
+      failSystem(missing, target, here);
+    }
+    const platform::FileType type = targetState.status.type;
+    if (replacing && type == platform::FileType::kDirectory) {
+      failFatal(kAccessText, here, target, kDirectoryCause);
+    }
+    if (platform::namesOwnDescriptor(target)) {
+      if (!replacing) failSystem(missing, target, here);
+      platform::File file;
+      if (platform::SystemError error = platform::openOwnDescriptor(target, file)) {
+        failSystem(error, target, here);
+      }
+      platform::closeFile(file);
       return;
     }
-  }
-  PathState state = pathState(*path);
-  if (!state.error && state.status.type == platform::FileType::kDirectory) {
-    addProblem(check, line, column, name + ": " + std::string(kDirectoryCause));
-  } else if (sameFile(state, configurationPath)) {
-    addProblem(check, line, column, name + ": is the configuration file");
-  } else if (settings.inputFile && !settings.inputFile->empty() &&
-             sameFile(state, resolveFileName(*settings.inputFile))) {
-    addProblem(check, line, column, name + ": is the conference file");
-  } else if (isWorkFile(*path, state, check.run.workFiles)) {
-    addProblem(check, line, column, name + ": is a work file");
+    if (replacing && type != platform::FileType::kRegular) return;
+    // The new listing is made beside the target: its folder must be there.
+    std::string folder = platform::folderOf(target);
+    if (!folder.empty()) {
+      // (A folder that is some other file made the target's state fail.)
+      PathState folderState = pathState(folder);
+      if (folderState.error) failSystem(folderState.error, target, here);
+    }
+  } catch (const RunEnd& end) {
+    addProblem(check, check.outputLine, check.outputColumn, runWords(run, end));
   }
 }
 
@@ -435,14 +464,13 @@ CheckResult checkConfiguration(const std::string& commandLine) {
     MissingCause cause = missingEntryCause(text, missing.key);
     addProblem(check, cause.line, cause.column, std::string(missing.message) + ": " + cause.cause);
   }
-  std::string configurationPath = resolveFileName(run.configurationFile);
   if (run.settings.inputFile) {
     checkQuotedName(check, check.inputLine, check.inputColumn, *run.settings.inputFile);
     checkInput(check, result.summary);
   }
   if (run.settings.outputFile) {
     checkQuotedName(check, check.outputLine, check.outputColumn, *run.settings.outputFile);
-    checkOutput(check, configurationPath);
+    checkOutput(check);
   }
 
   // In the order of the file, and of the line; what concerns the file as a

@@ -51,7 +51,9 @@ TEST(CheckConfiguration, NamesEveryProblemInFileOrder) {
                 " (File not found)\n"
                 "INPUT=NOCONFS.DAT\n"
                 "      ^\n"
-                "board.cfg:6:8: nodir/FORUMS.BBS: the folder nodir/ does not exist\n"
+                "board.cfg:6:8: nodir/FORUMS.BBS: " +
+                missing +
+                " (Path not found)\n"
                 "OUTPUT=nodir/FORUMS.BBS\n"
                 "       ^\n"
                 "board.cfg:7:6: Invalid Entry in Configuration File: SORT= takes A or N, not 'X'\n"
@@ -131,17 +133,19 @@ TEST(CheckConfiguration, FilesTheRunWouldRefuse) {
   };
   const Case cases[] = {
       {"conf.dat", "FORUMS.BBS", "", "b.cfg: INPUT=conf.dat holds 3 conference records\n"},
-      {"CONFS", "FORUMS.BBS", "b.cfg:4:7: CONFS: Is a directory\n", ""},
-      {"tempx", "FORUMS.BBS", "b.cfg:4:7: tempx: is a work file\n", ""},
-      {"TEMP", "FORUMS.BBS", "b.cfg:4:7: TEMP: is a work file\n", ""},
-      {"", "FORUMS.BBS", "b.cfg:4:7: INPUT= names no file\n", ""},
-      {"conf.dat", "CONFS", "b.cfg:5:8: CONFS: Is a directory\n",
+      {"CONFS", "FORUMS.BBS", "b.cfg:4:7: CONFS: Is a directory (Path/File access error)\n", ""},
+      {"tempx", "FORUMS.BBS", "b.cfg:4:7: tempx: is a work file (Path/File access error)\n", ""},
+      {"TEMP", "FORUMS.BBS", "b.cfg:4:7: TEMP: is a work file (Path/File access error)\n", ""},
+      {"", "FORUMS.BBS", "b.cfg:4:7: No such file or directory (Bad file name)\n", ""},
+      {"conf.dat", "CONFS", "b.cfg:5:8: CONFS: Is a directory (Path/File access error)\n",
        "b.cfg: INPUT=conf.dat holds 3 conference records\n"},
-      {"conf.dat", "b.CFG", "b.cfg:5:8: b.CFG: is the configuration file\n",
+      {"conf.dat", "b.CFG",
+       "b.cfg:5:8: b.cfg: is the configuration file (Path/File access error)\n",
        "b.cfg: INPUT=conf.dat holds 3 conference records\n"},
-      {"conf.dat", "CONF.DAT", "b.cfg:5:8: CONF.DAT: is the conference file\n",
+      {"conf.dat", "CONF.DAT",
+       "b.cfg:5:8: conf.dat: is the conference file (Path/File access error)\n",
        "b.cfg: INPUT=conf.dat holds 3 conference records\n"},
-      {"conf.dat", "thold", "b.cfg:5:8: thold: is a work file\n",
+      {"conf.dat", "thold", "b.cfg:5:8: thold: is a work file (Path/File access error)\n",
        "b.cfg: INPUT=conf.dat holds 3 conference records\n"},
   };
   for (const Case& c : cases) {
