@@ -4,15 +4,17 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include "base/run_end.h"
-#include "config/leading_lines.h"
 #include "config/entry_line.h"
-#include "run/validation_pass.h"
+#include "config/leading_lines.h"
 #include "console/console.h"
 #include "files/file_names.h"
 #include "fuzz/fuzz_support.h"
 #include "run/screens.h"
+#include "run/validation_pass.h"
 #include "state/run_state.h"
 
 namespace orvanel::fuzz {
@@ -64,6 +66,19 @@ void checkForumLines(const Run& run) {
   FUZZ_CHECK(lines.empty() || lines.size() >= 2 && lines.compare(lines.size() - 2, 2, "\r\n") == 0);
 }
 
+// Every line read on its own: a refusal names a cause and a column within
+// the line or just past its end.
+void checkLineReadings(std::string_view bytes) {
+  const ConfigurationText text = configurationTextOf(bytes);
+  for (std::string_view line : text.lines) {
+    EntryReading reading = readEntryLine(line);
+    if (const Refusal* refusal = std::get_if<Refusal>(&reading)) {
+      FUZZ_CHECK(!refusal->cause.empty());
+      FUZZ_CHECK(refusal->column >= 1 && refusal->column <= line.size() + 1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvanel::fuzz
 
@@ -103,5 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::checkForumLines(run);
   consoleFinish(console, false);
   FUZZ_CHECK(!transcript.empty());
+  fuzz::checkLineReadings(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

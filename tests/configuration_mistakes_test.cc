@@ -72,7 +72,8 @@ TEST(ConfigurationMistakes, NamedByTheRunAndByCheck) {
        "mean NUMCOL=?\n",
        "board.cfg:7:1: Invalid Entry in Configuration File: no key NUMCLO=; did you mean "
        "NUMCOL=?\n"
-       "board.cfg: 'NUMCOL=' Entry Missing!: no NUMCOL= line stands among the entries\n"},
+       "board.cfg:7:1: 'NUMCOL=' Entry Missing!: no NUMCOL= line stands among the entries; "
+       "line 7 may be meant for it\n"},
       {"SORT= in small letters", with({"SORT=a"}, false), invalidEntry("SORT=a"),
        "orvanel: board.cfg:9:6: Invalid Entry in Configuration File: SORT= takes A or N, not "
        "'a'; the letters are capitals\n",

@@ -156,7 +156,9 @@ Refusal noKey(std::string_view line) {
     return refused(kShown, 1, "no key and no '='; an entry line is KEY=VALUE" + didYouMean(bare));
   }
   std::string key(line.substr(0, equals + 1));
-  return refused(kShown, 1, "no key " + key + didYouMean(key));
+  Refusal refusal = refused(kShown, 1, "no key " + key + didYouMean(key));
+  refusal.meant = nearestKey(key);
+  return refusal;
 }
 
 // Where in value the first tab or trailing blank stands, as the column of
@@ -261,8 +263,9 @@ Refusal missingFields(const KeyInfo* key, std::string_view value, std::size_t en
   for (std::size_t i = 1; i < value.size(); ++i) {
     if (value[i] == '-' && value[i - 1] >= '0' && value[i - 1] <= '9') dashed = true;
   }
-  if (dashed && key->key == EntryKey::kNetworkRange)
+  if (dashed && key->key == EntryKey::kNetworkRange) {
     cause += " (bounds are parted by ':', not '-')";
+  }
   return refused(display, end, cause, key);
 }
 
@@ -281,8 +284,9 @@ std::string typeCause(const KeyInfo* key, std::string_view type) {
 
 std::string boundText(std::string_view text) {
   std::string shown = quoted(text);
-  if (!isWholeNumber(text))
+  if (!isWholeNumber(text)) {
     shown += " (not a number, taken as " + numberText(numericValue(text)) + ")";
+  }
   return shown;
 }
 
@@ -337,8 +341,9 @@ EntryReading readNetworkRange(Entry entry, std::size_t first, std::size_t end) {
                        boundText(highText),
                    key);
   }
-  if (!isTypeLetter(type))
+  if (!isTypeLetter(type)) {
     return refused(kShown, fields.columns[3], typeCause(key, fields.texts[3]), key);
+  }
   entry.range = RangeEntry{std::string(fields.texts[0]), low, high, type[0]};
   entry.columns = {fields.columns[0], fields.columns[1], fields.columns[2], fields.columns[3]};
   return entry;
@@ -374,8 +379,9 @@ EntryReading readForum(Entry entry, std::size_t first, std::size_t end) {
     return refused(kShown, fields.columns[2], "the number " + quoted(numberText) + " is below 0",
                    key);
   }
-  if (!isTypeLetter(type))
+  if (!isTypeLetter(type)) {
     return refused(kShown, fields.columns[3], typeCause(key, fields.texts[3]), key);
+  }
   entry.forum = ConfiguredForum{std::string(fields.texts[0]), std::string(name),
                                 std::string(numberText), type[0]};
   entry.columns = {fields.columns[0], fields.columns[1], fields.columns[2], fields.columns[3]};

@@ -53,9 +53,10 @@ std::string_view refusalMessage(RefusalDisplay display);
 
 struct Refusal {
   RefusalDisplay display = RefusalDisplay::kInvalidEntry;
-  std::size_t column = 1;        // the byte at fault, from 1; one past the end for a missing part
-  std::string cause;             // what was found and what is expected
-  const KeyInfo* key = nullptr;  // the line's key, when it has one
+  std::size_t column = 1;          // the byte at fault, from 1; one past the end for a missing part
+  std::string cause;               // what was found and what is expected
+  const KeyInfo* key = nullptr;    // the line's key, when it has one
+  const KeyInfo* meant = nullptr;  // for a line without one, the key it is nearest to
 };
 
 struct ConfiguredForum {

@@ -60,6 +60,8 @@ struct Check {
   // The keys of every line that begins with one, accepted or refused.
   std::set<EntryKey> keysFound;
   std::set<std::string_view> requiredFound;
+  // Lines refused for a key that is no key, by the key each is nearest to.
+  std::vector<std::pair<std::size_t, const KeyInfo*>> meant;
 
   explicit Check(Run& r) : run(r) {}
 };
@@ -444,6 +446,7 @@ CheckResult checkConfiguration(const std::string& commandLine) {
     EntryReading reading = readEntryLine(line);
     if (const Refusal* refusal = std::get_if<Refusal>(&reading)) {
       if (refusal->key != nullptr) check.requiredFound.insert(refusal->key->text);
+      if (refusal->meant != nullptr) check.meant.emplace_back(i + 1, refusal->meant);
       addProblem(check, i + 1, refusal->column, refusalText(*refusal));
       continue;
     }
@@ -462,6 +465,13 @@ CheckResult checkConfiguration(const std::string& commandLine) {
   for (const RequiredKey& missing : missingEntries(run.settings)) {
     if (check.requiredFound.count(missing.key) != 0) continue;
     MissingCause cause = missingEntryCause(text, missing.key);
+    for (const auto& [line, key] : check.meant) {
+      if (cause.line != 0 || key->text != missing.key) continue;
+      cause.line = line;
+      cause.column = 1;
+      cause.cause += "; line " + std::to_string(line) + " may be meant for it";
+      break;
+    }
     addProblem(check, cause.line, cause.column, std::string(missing.message) + ": " + cause.cause);
   }
   if (run.settings.inputFile) {
