@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/environment.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {
@@ -269,6 +270,11 @@ TEST(ConfigurationMistakes, CheckRefusesTheNamesARunRefuses) {
       {"NOCONFS.DAT", "LIST.BBS", 4},     {"FOLDER", "LIST.BBS", 4},     {"CONFS.DAT", "FOLDER", 5},
       {"CONFS.DAT", "nodir/LIST.BBS", 5}, {"CONFS.DAT", "board.cfg", 5}, {"CONFS.DAT", "TEMPX", 5},
   };
+  // A device's name opens the device on Windows: the run refuses it.
+  if (platform::systemHasDriveLetters()) {
+    rows.push_back({"CONFS.DAT", "CON", 5});
+    rows.push_back({"CONFS.DAT", "prn.bbs", 5});
+  }
 #ifndef _WIN32
   std::filesystem::create_symlink("loop", "loop");
   rows.push_back({"loop", "LIST.BBS", 4});

@@ -60,6 +60,10 @@ struct Check {
   // The keys of every line that begins with one, accepted or refused.
   std::set<EntryKey> keysFound;
   std::set<std::string_view> requiredFound;
+  // Networks that conferences of the conference file are listed under, once
+  // it was read.
+  bool conferencesRead = false;
+  std::set<std::string> listedNetworks;
   // Lines refused for a key that is no key, by the key each is nearest to.
   std::vector<std::pair<std::size_t, const KeyInfo*>> meant;
 
@@ -217,13 +221,21 @@ void checkNetworks(Check& check) {
     const std::string& id = network.entry.network.networkId;
     auto ofRange = [&id](const Definition& d) { return d.entry.range.networkId == id; };
     auto ofForum = [&id](const Definition& d) { return d.entry.forum.networkId == id; };
-    if (std::none_of(check.ranges.begin(), check.ranges.end(), ofRange) &&
-        std::none_of(check.forums.begin(), check.forums.end(), ofForum) &&
-        reported.insert(id).second) {
+    if (std::any_of(check.forums.begin(), check.forums.end(), ofForum) ||
+        !reported.insert(id).second) {
+      continue;
+    }
+    bool ranged = std::any_of(check.ranges.begin(), check.ranges.end(), ofRange);
+    if (!ranged) {
       addWarning(check, network.line, network.entry.columns[0],
                  "network '" + id +
                      "' has no NETCONF= range and no CONF= forum: its pages list "
                      "no forum");
+    } else if (check.conferencesRead && check.listedNetworks.count(id) == 0) {
+      addWarning(check, network.line, network.entry.columns[0],
+                 "network '" + id +
+                     "' gets no forum: no conference of the conference file is listed in "
+                     "its ranges, and no CONF= names it");
     }
   }
 }
@@ -263,13 +275,17 @@ void checkConferenceNames(Check& check, RecordFile& conferences, std::int64_t re
     std::string_view text(name.data(), kConferenceNameLength);
     std::size_t length = text.find_last_not_of(' ');
     length = length == std::string_view::npos ? 0 : length + 1;
-    if (length <= kListedNameLength) continue;
-    bool listed = std::any_of(ranges.begin(), ranges.end(), [k](const RangeEntry& r) {
+    if (length == 0) continue;
+    // The first range that holds the number gives the forum its network.
+    auto range = std::find_if(ranges.begin(), ranges.end(), [k](const RangeEntry& r) {
       return r.lowBound <= static_cast<double>(k) && static_cast<double>(k) <= r.highBound;
     });
-    if (!listed) continue;
+    if (range == ranges.end()) continue;
+    check.listedNetworks.insert(range->networkId);
+    if (length <= kListedNameLength) continue;
     if (++cut <= kRecordsNamed) named += (cut == 1 ? "" : ", ") + std::to_string(k);
   }
+  check.conferencesRead = true;
   if (cut == 0) return;
   if (cut > kRecordsNamed) named += ", ...";
   addWarning(check, check.inputLine, check.inputColumn,
@@ -459,7 +475,6 @@ CheckResult checkConfiguration(const std::string& commandLine) {
     }
     checkAcceptedEntry(check, i + 1, entry);
   }
-  checkNetworks(check);
   // A key whose line stands in the file but was refused is reported once,
   // as refused.
   for (const RequiredKey& missing : missingEntries(run.settings)) {
@@ -482,6 +497,7 @@ CheckResult checkConfiguration(const std::string& commandLine) {
     checkQuotedName(check, check.outputLine, check.outputColumn, *run.settings.outputFile);
     checkOutput(check);
   }
+  checkNetworks(check);
 
   // In the order of the file, and of the line; what concerns the file as a
   // whole comes last.

@@ -189,6 +189,12 @@ TEST(CheckConfiguration, WarnsOfWhatARunTakesSilently) {
       {{"NDESC=HOB:Hobby", "NDESC=EMP:Empty", "NETCONF=HOB:1:10:P"},
        "b.cfg:9:7: warning: network 'EMP' has no NETCONF= range and no CONF= forum: its pages "
        "list no forum\n"},
+      // Its ranges hold no conference of the file (of three), or only ones
+      // an earlier range takes.
+      {{"NDESC=HOB:Hobby", "NDESC=EMP:Empty", "NETCONF=HOB:1:3:P", "NETCONF=EMP:4:9:P"},
+       "b.cfg:9:7: warning: network 'EMP' gets no forum: no conference of the conference file "
+       "is listed in its ranges, and no CONF= names it\n"},
+      {{"NDESC=HOB:Hobby", "NDESC=EMP:Empty", "NETCONF=HOB:1:2:P", "NETCONF=EMP:3:9:P"}, ""},
       {{"CONF=LOC:Chess:1:P", "NDESC=HOB:Hobby", "NETCONF=HOB:1:10:P"},
        "b.cfg:8:6: warning: no NDESC= line for network 'LOC': the forum is not listed\n"},
       // A range inside an earlier one of its own network: listed with the
@@ -273,7 +279,13 @@ TEST(CheckConfiguration, RangeInsideAnotherNetworksBounds) {
                            "NUMCOL=RIGHT", "NDESC=HOB:Hobby", "NDESC=DEF:Default",
                            "NETCONF=HOB:10:20:P", "NETCONF=DEF:" + c.later + ":R"}));
     CheckResult result = checkConfiguration("b.cfg");
-    EXPECT_EQ(findingLines(result.problems),
+    std::string inside;
+    for (std::size_t at = result.problems.find("b.cfg:"); at != std::string::npos;
+         at = result.problems.find("b.cfg:", at + 1)) {
+      std::string finding = result.problems.substr(at, result.problems.find('\n', at) + 1 - at);
+      if (finding.find("lies inside") != std::string::npos) inside += finding;
+    }
+    EXPECT_EQ(inside,
               c.inside ? "b.cfg:11:13: warning: the range lies inside the range of 'HOB' on line "
                          "10: its conferences are listed under 'HOB'\n"
                        : "");
