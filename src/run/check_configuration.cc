@@ -377,8 +377,9 @@ void checkOutput(Check& check) {
     std::string folder = platform::folderOf(target);
     if (!folder.empty()) {
       // (A folder that is some other file made the target's state fail.)
+      // The target's own failure is the one the run's open meets.
       PathState folderState = pathState(folder);
-      if (folderState.error) failSystem(folderState.error, target, here);
+      if (folderState.error) failSystem(missing, target, here);
     }
   } catch (const RunEnd& end) {
     addProblem(check, check.outputLine, check.outputColumn, runWords(run, end));

@@ -120,6 +120,8 @@ std::string findingLines(const std::string& problems) {
   return lines;
 }
 
+// The run's words for a name are the system's (tests/ compares them with a
+// run's): here the place, the kind of refusal and the report's text.
 TEST(CheckConfiguration, FilesTheRunWouldRefuse) {
   testing::ScratchDir dir;
   std::filesystem::create_directory("CONFS");
@@ -128,35 +130,44 @@ TEST(CheckConfiguration, FilesTheRunWouldRefuse) {
   struct Case {
     std::string input;
     std::string output;
-    std::string problems;
-    std::string summary;
+    std::string where;  // empty: no problem
+    std::string what;
+    std::string text;
   };
+  const std::string access = "Path/File access error";
   const Case cases[] = {
-      {"conf.dat", "FORUMS.BBS", "", "b.cfg: INPUT=conf.dat holds 3 conference records\n"},
-      {"CONFS", "FORUMS.BBS", "b.cfg:4:7: CONFS: Is a directory (Path/File access error)\n", ""},
-      {"tempx", "FORUMS.BBS", "b.cfg:4:7: tempx: is a work file (Path/File access error)\n", ""},
-      {"TEMP", "FORUMS.BBS", "b.cfg:4:7: TEMP: is a work file (Path/File access error)\n", ""},
-      {"", "FORUMS.BBS", "b.cfg:4:7: No such file or directory (Bad file name)\n", ""},
-      {"conf.dat", "CONFS", "b.cfg:5:8: CONFS: Is a directory (Path/File access error)\n",
-       "b.cfg: INPUT=conf.dat holds 3 conference records\n"},
-      {"conf.dat", "b.CFG",
-       "b.cfg:5:8: b.cfg: is the configuration file (Path/File access error)\n",
-       "b.cfg: INPUT=conf.dat holds 3 conference records\n"},
-      {"conf.dat", "CONF.DAT",
-       "b.cfg:5:8: conf.dat: is the conference file (Path/File access error)\n",
-       "b.cfg: INPUT=conf.dat holds 3 conference records\n"},
-      {"conf.dat", "thold", "b.cfg:5:8: thold: is a work file (Path/File access error)\n",
-       "b.cfg: INPUT=conf.dat holds 3 conference records\n"},
+      {"conf.dat", "FORUMS.BBS", "", "", ""},
+      {"CONFS", "FORUMS.BBS", "b.cfg:4:7: ", "CONFS: ", access},
+      {"tempx", "FORUMS.BBS", "b.cfg:4:7: ", "tempx: is a work file", access},
+      {"TEMP", "FORUMS.BBS", "b.cfg:4:7: ", "TEMP: is a work file", access},
+      {"", "FORUMS.BBS", "b.cfg:4:7: ", "", "Bad file name"},
+      {"conf.dat", "CONFS", "b.cfg:5:8: ", "CONFS: Is a directory", access},
+      {"conf.dat", "b.CFG", "b.cfg:5:8: ", ": is the configuration file", access},
+      {"conf.dat", "CONF.DAT", "b.cfg:5:8: ", ": is the conference file", access},
+      {"conf.dat", "thold", "b.cfg:5:8: ", "thold: is a work file", access},
+      {"conf.dat", "nodir/FORUMS.BBS", "b.cfg:5:8: ", "nodir/FORUMS.BBS: ", "Path not found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input + " " + c.output);
     writeFile("B.CFG", configLines({"Board", "Second", "Third", "INPUT=" + c.input,
                                     "OUTPUT=" + c.output, "SORT=N", "NUMCOL=RIGHT"}));
     CheckResult result = checkConfiguration(" b.cfg");
-    EXPECT_EQ(result.exitCode, c.problems.empty() ? 0 : 1);
-    EXPECT_EQ(findingLines(result.problems), c.problems);
-    EXPECT_EQ(result.summary, c.summary + (c.problems.empty() ? "b.cfg: 0 problems, 0 warnings\n"
-                                                              : "b.cfg: 1 problem, 0 warnings\n"));
+    const std::string found = findingLines(result.problems);
+    EXPECT_EQ(result.exitCode, c.where.empty() ? 0 : 1);
+    if (c.where.empty()) {
+      EXPECT_EQ(found, "");
+    } else {
+      EXPECT_EQ(found.rfind(c.where, 0), 0U) << found;
+      EXPECT_NE(found.find(c.what), std::string::npos) << found;
+      const std::string end = " (" + c.text + ")\n";
+      EXPECT_TRUE(found.size() > end.size() &&
+                  found.compare(found.size() - end.size(), end.size(), end) == 0)
+          << found;
+    }
+    const std::string records = "b.cfg: INPUT=conf.dat holds 3 conference records\n";
+    EXPECT_EQ(result.summary, (c.input == "conf.dat" ? records : "") +
+                                  (c.where.empty() ? "b.cfg: 0 problems, 0 warnings\n"
+                                                   : "b.cfg: 1 problem, 0 warnings\n"));
   }
   CheckResult missing = checkConfiguration("nothere.cfg");
   EXPECT_EQ(missing.exitCode, 1);
