@@ -144,6 +144,13 @@ TEST(ConfigurationMistakes, NamedByTheRunAndByCheck) {
        "may stand only before or among the first three lines\n",
        "board.cfg:9:1: Invalid Entry in Configuration File: a comment line; comments may stand "
        "only before or among the first three lines\n"},
+      // What the line quotes cannot reach the terminal as a control.
+      {"a value with an escape sequence", with({"SORT=\x1b[2J"}, false),
+       invalidEntry("SORT=\x1b[2J"),
+       "orvanel: board.cfg:9:6: Invalid Entry in Configuration File: SORT= takes A or N, not "
+       "'\\x1B[2J' (with a control byte)\n",
+       "board.cfg:9:6: Invalid Entry in Configuration File: SORT= takes A or N, not '\\x1B[2J' "
+       "(with a control byte)\n"},
       {"a text too long", with({"BLINE=" + std::string(71, 'b')}),
        kValidating + "BLINE=" + std::string(42, 'b') + "\n" + std::string(29, 'b') +
            "\n Too Long! Maximum = 70 Characters\n",
@@ -248,7 +255,7 @@ TEST(ConfigurationMistakes, CheckShowsTheLineAndTheCaret) {
       << errors;
   EXPECT_NE(errors.find("stand among the entries\n\n^\n"), std::string::npos) << errors;
   EXPECT_NE(errors.find("board.cfg:11:9: Invalid Color Codes...: XCNF= takes a colour code, @X "
-                        "and two hexadecimal digits (as @X1F); in '@X\x01' (with a control "
+                        "and two hexadecimal digits (as @X1F); in '@X\\x01' (with a control "
                         "byte) the code ends after 3 characters of 4\n"
                         "XCNF=@X\\x01\n"
                         "           ^\n"),

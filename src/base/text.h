@@ -20,6 +20,11 @@ std::string centreText(int column, std::string_view text);
 // A count as the console shows it: a blank, the decimal digits, a blank.
 std::string countText(long long count);
 
+// The text with each control byte (below 32, and 127) written as an escape,
+// "\t" for a tab and "\xNN" for the others, so that a message quoting it
+// cannot move a terminal's cursor or hide what it quotes.
+std::string withControlsEscaped(std::string_view text);
+
 // The text padded with blanks on the right, or cut, to width.
 std::string padRight(std::string_view text, std::size_t width);
 // The text right-aligned in blanks to width (never cut).

@@ -520,7 +520,7 @@ CheckResult checkConfiguration(const std::string& commandLine) {
       }
     }
     result.problems += finding.warning ? ": warning: " : ": ";
-    result.problems += finding.message + "\n";
+    result.problems += withControlsEscaped(finding.message) + "\n";
     if (finding.line != 0 && finding.line <= text.lines.size()) {
       result.problems += shownLine(text.lines[finding.line - 1], finding.column);
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/text.h"
 #include "platform/conventions.h"
 
 namespace orvanel {
@@ -129,7 +130,7 @@ std::string standardErrorLine(const Run& run, const RunEnd& end) {
     line += end.message;
     if (!end.cause.empty()) {
       line += ": ";
-      line += end.cause;
+      line += withControlsEscaped(end.cause);
     }
   } else if (end.fatal) {
     std::string name = platform::displayPath(nameAsConfigured(run, end.path));
