@@ -21,6 +21,9 @@ constexpr std::size_t kForumNameMaximum = 13;
 constexpr std::size_t kNumberTextMaximum = 4;
 // Suggestions further than this from every key would be guesses.
 constexpr std::size_t kSuggestionDistance = 2;
+// A quoted text longer than this is cut: what the operator needs is its
+// start, and the line itself is at hand.
+constexpr std::size_t kQuotedMaximum = 60;
 
 const KeyInfo kKeys[] = {
     {"NDESC=", EntryKey::kNetworkDescription, nullptr},
@@ -91,6 +94,12 @@ const KeyInfo* nearestKey(std::string_view word) {
   const KeyInfo* best = nullptr;
   std::size_t bestDistance = kSuggestionDistance + 1;
   for (const KeyInfo& key : kKeys) {
+    // Lengths further apart than the distance allowed cannot be near; so a
+    // long line without "=" costs nothing here.
+    if (word.size() > key.text.size() + kSuggestionDistance ||
+        key.text.size() > word.size() + kSuggestionDistance) {
+      continue;
+    }
     std::size_t distance = editDistance(word, key.text);
     if (distance < bestDistance && distance < key.text.size() - 1) {
       best = &key;
@@ -481,9 +490,10 @@ bool isValidColourCode(std::string_view value) {
 
 std::string quoted(std::string_view text) {
   std::string shown;
-  shown.reserve(text.size() + 2);
+  shown.reserve(std::min(text.size(), kQuotedMaximum) + 5);
   shown += '\'';
-  shown += text;
+  shown += text.substr(0, kQuotedMaximum);
+  if (text.size() > kQuotedMaximum) shown += "...";
   shown += '\'';
   if (text.find('\t') != std::string_view::npos) {
     shown += " (with a tab)";

@@ -32,6 +32,10 @@ TEST(ReadEntryLine, RefusalsNameTheirCauseAtItsColumn) {
       {"SORT A", D::kInvalidEntry, 5, "no '=' after SORT; the key is SORT="},
       {"Hello world", D::kInvalidEntry, 1, "no key and no '='; an entry line is KEY=VALUE"},
       {"FROB=1", D::kInvalidEntry, 1, "no key FROB="},
+      {std::string(100000, 'S'), D::kInvalidEntry, 1,
+       "no key and no '='; an entry line is KEY=VALUE"},
+      {"SORT=" + std::string(70, 'x'), D::kInvalidEntry, 6,
+       "SORT= takes A or N, not '" + std::string(60, 'x') + "...'"},
       {"X=1", D::kInvalidEntry, 1, "no key X="},
       // The nearest key: letters swapped, missing, extra, changed; case aside.
       {"NUMCLO=LEFT", D::kInvalidEntry, 1, "no key NUMCLO=; did you mean NUMCOL=?"},
