@@ -43,6 +43,8 @@ TEST(CheckConfiguration, NamesEveryProblemInFileOrder) {
   platform::File file;
   const std::string missing =
       causeOf(platform::openFile("NOCONFS.DAT", platform::OpenMode::kRead, file));
+  const std::string missingPath =
+      causeOf(platform::openFile("nodir/FORUMS.BBS", platform::OpenMode::kRead, file));
   CheckResult result = checkConfiguration("board.cfg");
   EXPECT_EQ(result.exitCode, 1);
   // SORT= and NUMCOL= stand in the file, refused: never also "missing".
@@ -52,7 +54,7 @@ TEST(CheckConfiguration, NamesEveryProblemInFileOrder) {
                 "INPUT=NOCONFS.DAT\n"
                 "      ^\n"
                 "board.cfg:6:8: nodir/FORUMS.BBS: " +
-                missing +
+                missingPath +
                 " (Path not found)\n"
                 "OUTPUT=nodir/FORUMS.BBS\n"
                 "       ^\n"
