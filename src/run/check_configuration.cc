@@ -240,6 +240,30 @@ void checkNetworks(Check& check) {
   }
 }
 
+// A leading line that reads as an entry is taken as the board's name or a
+// header line all the same: said once for each, where no missing key says it.
+void checkLeadingEntries(Check& check, const ConfigurationText& text) {
+  constexpr const char* kRoles[3] = {"the board's name", "the first header line",
+                                     "the second header line"};
+  int role = 0;
+  for (std::size_t i = 0; i < firstEntryLine(text); ++i) {
+    std::string_view line = text.lines[i];
+    if (isCommentLine(line)) continue;
+    const KeyInfo* key = findKey(line);
+    const std::size_t number = i + 1;
+    bool said = std::any_of(check.findings.begin(), check.findings.end(),
+                            [number](const Finding& f) { return f.line == number; });
+    if (key != nullptr && !said) {
+      addWarning(check, number, 1,
+                 "line " + std::to_string(number) + " is taken as " + kRoles[role] +
+                     ", not as the " + std::string(key->text) +
+                     " entry it reads as; the first three lines are the board's name and two "
+                     "header lines");
+    }
+    ++role;
+  }
+}
+
 void checkQuotedName(Check& check, std::size_t line, std::size_t column, const std::string& name) {
   // Where a quotation mark can be part of a name, it is taken as one.
   if (platform::systemHasDriveLetters()) return;
@@ -490,6 +514,7 @@ CheckResult checkConfiguration(const std::string& commandLine) {
     }
     addProblem(check, cause.line, cause.column, std::string(missing.message) + ": " + cause.cause);
   }
+  checkLeadingEntries(check, text);
   if (run.settings.inputFile) {
     checkQuotedName(check, check.inputLine, check.inputColumn, *run.settings.inputFile);
     checkInput(check, result.summary);

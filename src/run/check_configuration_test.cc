@@ -217,6 +217,16 @@ TEST(CheckConfiguration, WarnsOfWhatARunTakesSilently) {
        "its conferences keep the type P of that line, not R\n"},
       {{"NDESC=LOC:Local", "NETCONF=LOC:1:4:P", "NETCONF=LOC:2:2:P"}, ""},
   };
+  // An entry where the leading lines belong is a header line all the same.
+  {
+    writeFile("b.cfg", configLines({"Board", "NDESC=HOB:Hobby", "Third", "INPUT=CONF.DAT",
+                                    "OUTPUT=OUT.BBS", "SORT=N", "NUMCOL=RIGHT"}));
+    CheckResult result = checkConfiguration("b.cfg");
+    EXPECT_EQ(findingLines(result.problems),
+              "b.cfg:2:1: warning: line 2 is taken as the first header line, not as the NDESC= "
+              "entry it reads as; the first three lines are the board's name and two header "
+              "lines\n");
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.back());
     std::vector<std::string> lines = base;
