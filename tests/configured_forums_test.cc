@@ -182,7 +182,7 @@ TEST(ConfiguredForums, EveryEditorsEncodingListsTheSame) {
   EXPECT_EQ(runProgram({"--check", "board.cfg"}, dir.path).output,
             "board.cfg: read as code page 437, its bytes as they stand (line 8: U+06BF has no "
             "code page 437 form)\nboard.cfg: INPUT=CONFS.DAT holds 2 conference records\n"
-            "board.cfg: 0 problems, 0 warnings\n");
+            "board.cfg: 0 problems, 1 warning\n");  // "Announcements" is listed cut
 
   utf8[9] = "CONF=LOC:Euro \xe2\x82\xac Club:98:P";
   for (const std::string& bytes :
