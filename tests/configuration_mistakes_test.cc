@@ -308,5 +308,29 @@ TEST(ConfigurationMistakes, CheckRefusesTheNamesARunRefuses) {
   EXPECT_FALSE(pathExists("LIST.BBS"));
 }
 
+// A file saved in UTF-8 is named in UTF-8: the cause quotes what was
+// written, the column counts characters, and the caret stands under them.
+TEST(ConfigurationMistakes, NamedInTheCharactersWritten) {
+  ScratchDir dir;
+  writeFile("CONFS.DAT", conferenceFile({"One"}));
+  const std::string line = "NDESC=CAF:Caf\xc3\xa9 Soci\xc3\xa9t\xc3\xa9 du Nord";
+  const std::string lines = configLines({"Board", "Two", "Three", "INPUT=CONFS.DAT",
+                                         "OUTPUT=LIST.BBS", "SORT=A", "NUMCOL=LEFT", line});
+  for (const std::string& bytes : {lines, "\xef\xbb\xbf" + lines}) {
+    writeFile("board.cfg", bytes);
+    ProgramResult run = runProgram({"board.cfg"}, dir.path);
+    EXPECT_EQ(run.errors,
+              "orvanel: board.cfg:8:28: Entry too long!!......: the description 'Caf\xc3\xa9 "
+              "Soci\xc3\xa9t\xc3\xa9 du Nord' has 20 characters; NDESC= takes 2 to 17\n");
+    ProgramResult check = runProgram({"--check", "board.cfg"}, dir.path);
+    EXPECT_NE(check.errors.find("board.cfg:8:28: Entry too long!!......: the description "
+                                "'Caf\xc3\xa9 Soci\xc3\xa9t\xc3\xa9 du Nord' has 20 characters; "
+                                "NDESC= takes 2 to 17\n" +
+                                line + "\n" + std::string(27, ' ') + "^\n"),
+              std::string::npos)
+        << check.errors;
+  }
+}
+
 }  // namespace
 }  // namespace orvanel::testing

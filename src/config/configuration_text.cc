@@ -5,6 +5,7 @@
 
 #include "base/line_stops.h"
 #include "base/text.h"
+#include "config/entry_line.h"
 #include "config/leading_lines.h"
 #include "files/file_names.h"
 #include "platform/file_name_form.h"
@@ -15,12 +16,9 @@ namespace {
 
 // The key of a line that names a file, as written, or empty.
 std::string_view fileNameKey(std::string_view line) {
-  for (std::string_view key : {std::string_view("INPUT="), std::string_view("OUTPUT=")}) {
-    if (line.size() >= key.size() && equalIgnoringCase(line.substr(0, key.size()), key)) {
-      return line.substr(0, key.size());
-    }
-  }
-  return {};
+  const KeyInfo* key = findKey(line);
+  if (key == nullptr || (key->key != EntryKey::kInput && key->key != EntryKey::kOutput)) return {};
+  return line.substr(0, key->text.size());
 }
 
 // Completes text, whose bytes hold the file and whose lines are those

@@ -16,6 +16,7 @@
 #include "config/leading_lines.h"
 #include "config/numeric_value.h"
 #include "config/validate_configuration.h"
+#include "config/written_text.h"
 #include "files/file_names.h"
 #include "files/record_file.h"
 #include "forums/work_records.h"
@@ -39,6 +40,7 @@ struct Finding {
   std::size_t column = 0;  // 0: the line as a whole
   bool warning = false;
   std::string message;
+  bool quotesNames = false;  // names files in the system's bytes, not texts as read
 };
 
 // An accepted definition line, kept for what only the whole file tells.
@@ -342,6 +344,7 @@ void checkInput(Check& check, std::string& summary) {
     closeRecordFile(conferences);
   } catch (const RunEnd& end) {
     addProblem(check, check.inputLine, check.inputColumn, runWords(run, end));
+    check.findings.back().quotesNames = true;
   }
 }
 
@@ -407,6 +410,7 @@ void checkOutput(Check& check) {
     }
   } catch (const RunEnd& end) {
     addProblem(check, check.outputLine, check.outputColumn, runWords(run, end));
+    check.findings.back().quotesNames = true;
   }
 }
 
@@ -414,29 +418,35 @@ std::string counted(std::size_t count, const char* what) {
   return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
 
-// The line as the check shows it under a finding: a tab, another control
-// byte and each trailing blank written as an escape, so nothing that
-// matters is invisible; and the caret under the column.
-std::string shownLine(std::string_view line, std::size_t column) {
+// The line as the check shows it under a finding, as the operator wrote it:
+// a tab, another control byte and each trailing blank written as an escape,
+// so nothing that matters is invisible; and the caret under the byte at
+// offset (past the end: after the line), each character taken as one
+// column. No caret for offset npos.
+std::string shownLine(std::string_view line, std::size_t offset, ConfigurationReading reading) {
   std::size_t trailing = line.find_last_not_of(' ');
   trailing = trailing == std::string_view::npos ? 0 : trailing + 1;
   std::string shown;
-  std::size_t caret = 0;
+  std::size_t columns = 0;
+  std::size_t caret = std::string::npos;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (i + 1 == column) caret = shown.size();
+    if (i == offset) caret = columns;
     unsigned char c = static_cast<unsigned char>(line[i]);
     if (c == '\t') {
       shown += "\\t";
+      columns += 2;
     } else if (c < 0x20 || c == 0x7F || (c == ' ' && i >= trailing)) {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\x%02X", c);
       shown += escape;
+      columns += 4;
     } else {
       shown += static_cast<char>(c);
+      if (startsCharacter(line[i], reading)) ++columns;
     }
   }
-  if (column > line.size()) caret = shown.size();
-  if (column == 0) return shown + "\n";
+  if (offset == std::string_view::npos) return shown + "\n";
+  if (caret == std::string::npos) caret = columns;
   return shown + "\n" + std::string(caret, ' ') + "^\n";
 }
 
@@ -545,9 +555,22 @@ CheckResult checkConfiguration(const std::string& commandLine) {
       }
     }
     result.problems += finding.warning ? ": warning: " : ": ";
-    result.problems += withControlsEscaped(finding.message) + "\n";
+    result.problems +=
+        withControlsEscaped(finding.quotesNames
+                                ? finding.message
+                                : inWrittenCharacters(finding.message, text.reading)) +
+        "\n";
     if (finding.line != 0 && finding.line <= text.lines.size()) {
-      result.problems += shownLine(text.lines[finding.line - 1], finding.column);
+      const std::size_t i = finding.line - 1;
+      std::string_view written =
+          i < text.writtenLines.size() ? text.writtenLines[i] : text.lines[i];
+      // A name's bytes are those written, whatever the reading.
+      const KeyInfo* key = findKey(text.lines[i]);
+      bool name = key != nullptr && (key->key == EntryKey::kInput || key->key == EntryKey::kOutput);
+      std::size_t offset = finding.column == 0
+                               ? std::string_view::npos
+                               : writtenOffset(written, finding.column, text.reading, name);
+      result.problems += shownLine(written, offset, text.reading);
     }
     if (!finding.warning) ++problems;
   }

@@ -6,6 +6,7 @@
 #include "config/entry_line.h"
 #include "config/leading_lines.h"
 #include "config/validate_configuration.h"
+#include "config/written_text.h"
 #include "files/work_files.h"
 #include "forums/work_records.h"
 #include "state/progress.h"
@@ -50,7 +51,11 @@ void validateConfiguration(Run& run, const ConfigurationText& text) {
     run.configurationLine = i + 1;
     std::string_view line = text.lines[i];
     EntryReading reading = readEntryLine(line);
-    if (const Refusal* refusal = std::get_if<Refusal>(&reading)) reportRefusal(run, line, *refusal);
+    if (Refusal* refusal = std::get_if<Refusal>(&reading)) {
+      // The cause in the characters the operator wrote, for a log to show.
+      refusal->cause = inWrittenCharacters(refusal->cause, text.reading);
+      reportRefusal(run, line, *refusal);
+    }
     const Entry& entry = std::get<Entry>(reading);
     if (std::optional<Refusal> refusal =
             applyEntry(entry, run.settings, run.networks, run.ranges)) {
