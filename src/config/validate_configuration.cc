@@ -68,7 +68,7 @@ MissingCause missingEntryCause(const ConfigurationText& text, std::string_view k
   std::size_t other = 0;
   int otherRole = 0;
   int role = 0;
-  for (std::size_t i = 0; i < end; ++i) {
+  for (std::size_t i = 0; i < end && role < 3; ++i) {
     std::string_view line = text.lines[i];
     if (isCommentLine(line)) continue;
     const KeyInfo* found = findKey(line);

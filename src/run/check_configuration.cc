@@ -248,7 +248,7 @@ void checkLeadingEntries(Check& check, const ConfigurationText& text) {
   constexpr const char* kRoles[3] = {"the board's name", "the first header line",
                                      "the second header line"};
   int role = 0;
-  for (std::size_t i = 0; i < firstEntryLine(text); ++i) {
+  for (std::size_t i = 0; i < firstEntryLine(text) && role < 3; ++i) {
     std::string_view line = text.lines[i];
     if (isCommentLine(line)) continue;
     const KeyInfo* key = findKey(line);
