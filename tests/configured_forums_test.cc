@@ -193,7 +193,9 @@ TEST(ConfiguredForums, EveryEditorsEncodingListsTheSame) {
     EXPECT_EQ(unconverted.exitCode, 1);
     EXPECT_EQ(unconverted.output,
               "CONF=LOC:Euro\n\nInvalid Entry in Configuration File\nCorrect and Re-Run....\n");
-    EXPECT_EQ(unconverted.errors, "orvanel: board.cfg:10: U+20AC has no code page 437 form\n");
+    EXPECT_EQ(unconverted.errors,
+              "orvanel: board.cfg:10:15: Invalid Entry in Configuration File: U+20AC has no code "
+              "page 437 form\n");
     EXPECT_EQ(readFile("FORUMS.BBS"), "yesterday\r\n");
   }
   // Without the mark, that character fails the test for UTF-8: the bytes

@@ -10,7 +10,10 @@ void readLeadingLines(Run& run, const ConfigurationText& text) {
   if (!text.unconverted.empty()) {
     const ConfigurationText::Unconverted& first = text.unconverted.front();
     run.configurationLine = first.line;
-    reportInvalidEntry(run, text.lines[first.line - 1], first.why);
+    // The line as read ends where the character stands.
+    std::string_view line = text.lines[first.line - 1];
+    reportConfigError(run, line, {kInvalidEntry, kCorrectAndRerun}, EmptyLine::kBeforeColourSwitch,
+                      line.size() + 1, first.why);
   }
   std::string leading[3];
   std::string lastRead;

@@ -482,7 +482,8 @@ CheckResult checkConfiguration(const std::string& commandLine) {
   // A line that is not what the operator wrote is judged no further.
   std::vector<bool> unconverted(text.lines.size(), false);
   for (const ConfigurationText::Unconverted& line : text.unconverted) {
-    addProblem(check, line.line, 0, line.why);
+    addProblem(check, line.line, text.lines[line.line - 1].size() + 1,
+               std::string(kInvalidEntry) + ": " + line.why);
     unconverted[line.line - 1] = true;
   }
   text.unconverted.clear();

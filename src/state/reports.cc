@@ -84,11 +84,6 @@ void reportConfigError(Run& run, std::string_view line,
   endRunForConfiguration(trimmedMessage(first), run.configurationLine, column, cause);
 }
 
-void reportInvalidEntry(Run& run, std::string_view line, std::string_view why) {
-  showConfigError(run, line, {kInvalidEntry, kCorrectAndRerun}, EmptyLine::kBeforeColourSwitch);
-  endRunForConfiguration(why.empty() ? kInvalidEntry : why, run.configurationLine);
-}
-
 void reportMissingEntry(Run& run, std::string_view message, std::size_t line, std::size_t column,
                         std::string_view cause) {
   consoleSetColour(run.console, kErrorColour);

@@ -24,9 +24,6 @@ constexpr std::string_view kCorrectAndRerun = "Correct and Re-Run....";
                                     std::initializer_list<std::string_view> messages,
                                     EmptyLine emptyLine, std::size_t column = 0,
                                     std::string_view cause = {});
-// The invalid-entry display: the line, an empty line and the two messages.
-// why, when given, is the message of the line on standard error.
-[[noreturn]] void reportInvalidEntry(Run& run, std::string_view line, std::string_view why = {});
 // Shows one message in 15 on 4 and ends the run with exit code 1; the line,
 // column and cause are those of the line on standard error.
 [[noreturn]] void reportMissingEntry(Run& run, std::string_view message, std::size_t line = 0,
