@@ -8,11 +8,11 @@
 
 #include "base/run_end.h"
 #include "config/leading_lines.h"
-#include "run/validation_pass.h"
 #include "files/file_names.h"
 #include "forums/build_forum_lines.h"
 #include "forums/extract_names.h"
 #include "forums/sort_forums.h"
+#include "run/validation_pass.h"
 
 namespace orvanel::bench {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "run/validation_pass.h"
 #include "files/file_names.h"
 #include "forums/build_forum_lines.h"
 #include "forums/extract_names.h"
 #include "forums/sort_forums.h"
+#include "run/validation_pass.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {

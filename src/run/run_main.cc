@@ -6,7 +6,6 @@
 #include "base/text.h"
 #include "config/configuration_text.h"
 #include "config/leading_lines.h"
-#include "run/validation_pass.h"
 #include "files/file_names.h"
 #include "forums/build_forum_lines.h"
 #include "forums/extract_names.h"
@@ -16,6 +15,7 @@
 #include "platform/conventions.h"
 #include "platform/interrupts.h"
 #include "run/screens.h"
+#include "run/validation_pass.h"
 #include "state/reports.h"
 #include "state/run_state.h"
 
