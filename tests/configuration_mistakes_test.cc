@@ -287,6 +287,8 @@ TEST(ConfigurationMistakes, CheckRefusesTheNamesARunRefuses) {
   rows.push_back({"loop", "LIST.BBS", 4});
   rows.push_back({"CONFS.DAT", "loop", 5});
   rows.push_back({"CONFS.DAT", "/proc/self/fd/99", 5});
+  // A file system that takes no new file beside the listing.
+  rows.push_back({"CONFS.DAT", "/proc/version", 5});
 #endif
   for (const Row& row : rows) {
     SCOPED_TRACE(row.input + " " + row.output);

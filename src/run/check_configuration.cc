@@ -21,6 +21,7 @@
 #include "files/record_file.h"
 #include "forums/work_records.h"
 #include "platform/environment.h"
+#include "platform/folder_access.h"
 #include "run/run_main.h"
 #include "state/reports.h"
 #include "state/run_state.h"
@@ -407,6 +408,9 @@ void checkOutput(Check& check) {
       // The target's own failure is the one the run's open meets.
       PathState folderState = pathState(folder);
       if (folderState.error) failSystem(missing, target, here);
+    }
+    if (platform::SystemError refused = platform::newFileRefusedIn(folder)) {
+      failSystem(refused, target, here);
     }
   } catch (const RunEnd& end) {
     addProblem(check, check.outputLine, check.outputColumn, runWords(run, end));
