@@ -514,6 +514,7 @@ std::string numberText(double value) {
 
 bool isWholeNumber(std::string_view text) {
   std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   bool digits = false;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) digits = true;

@@ -92,8 +92,8 @@ bool isValidColourCode(std::string_view value);
 // control byte or a trailing blank named after it.
 std::string quoted(std::string_view text);
 
-// True when the text is a decimal number from its first byte to its last
-// (a sign, digits and a fraction, as numericValue reads them).
+// True when the text is a decimal number to its last byte (blanks before it,
+// a sign, digits and a fraction, as numericValue reads them).
 bool isWholeNumber(std::string_view text);
 
 // A bound or number as a message shows it: "12", "2.5".

@@ -194,6 +194,7 @@ TEST(CheckConfiguration, WarnsOfWhatARunTakesSilently) {
        "b.cfg:9:13: warning: 'ten' is not a number; it is taken as 0\n"},
       {{"NDESC=HOB:Hobby", "NETCONF=HOB:1:9x:P"},
        "b.cfg:9:15: warning: '9x' is not a number; it is taken as 9\n"},
+      {{"NDESC=HOB:Hobby", "NETCONF=HOB: 1:2.5:P", "CONF=HOB:Chess:+7:P"}, ""},
       {{"NDESC=HOB:Hobby", "CONF=HOB:Chess:x1:P"},
        "b.cfg:9:16: warning: 'x1' is not a number; it is taken as 0\n"},
       {{"NDESC=HOB:Hobby", "NETCONF=HOB:1:10:P", "NDESC=HOB:Hobby Again"},
