@@ -165,7 +165,8 @@ Refusal noKey(std::string_view line) {
     return refused(kShown, 1, "no key and no '='; an entry line is KEY=VALUE" + didYouMean(bare));
   }
   std::string key(line.substr(0, equals + 1));
-  Refusal refusal = refused(kShown, 1, "no key " + key + didYouMean(key));
+  std::string shown = key.size() > kQuotedMaximum ? key.substr(0, kQuotedMaximum) + "...=" : key;
+  Refusal refusal = refused(kShown, 1, "no key " + shown + didYouMean(key));
   refusal.meant = nearestKey(key);
   return refusal;
 }

@@ -32,6 +32,7 @@ TEST(ReadEntryLine, RefusalsNameTheirCauseAtItsColumn) {
       {"SORT A", D::kInvalidEntry, 5, "no '=' after SORT; the key is SORT="},
       {"Hello world", D::kInvalidEntry, 1, "no key and no '='; an entry line is KEY=VALUE"},
       {"FROB=1", D::kInvalidEntry, 1, "no key FROB="},
+      {std::string(70, 'K') + "=1", D::kInvalidEntry, 1, "no key " + std::string(60, 'K') + "...="},
       {std::string(100000, 'S'), D::kInvalidEntry, 1,
        "no key and no '='; an entry line is KEY=VALUE"},
       {"SORT=" + std::string(70, 'x'), D::kInvalidEntry, 6,
