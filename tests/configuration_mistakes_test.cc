@@ -274,8 +274,10 @@ TEST(ConfigurationMistakes, CheckRefusesTheNamesARunRefuses) {
     std::size_t line;  // of the name refused
   };
   std::vector<Row> rows = {
-      {"NOCONFS.DAT", "LIST.BBS", 4},     {"FOLDER", "LIST.BBS", 4},     {"CONFS.DAT", "FOLDER", 5},
-      {"CONFS.DAT", "nodir/LIST.BBS", 5}, {"CONFS.DAT", "board.cfg", 5}, {"CONFS.DAT", "TEMPX", 5},
+      {"NOCONFS.DAT", "LIST.BBS", 4}, {"", "LIST.BBS", 4},
+      {"CONFS.DAT", "", 5},           {"FOLDER", "LIST.BBS", 4},
+      {"CONFS.DAT", "FOLDER", 5},     {"CONFS.DAT", "nodir/LIST.BBS", 5},
+      {"CONFS.DAT", "board.cfg", 5},  {"CONFS.DAT", "TEMPX", 5},
   };
   // A device's name opens the device on Windows: the run refuses it.
   if (platform::systemHasDriveLetters()) {

@@ -326,7 +326,8 @@ void checkConferenceNames(Check& check, RecordFile& conferences, std::int64_t re
 void checkInput(Check& check, std::string& summary) {
   const Run& run = check.run;
   const std::string& name = *run.settings.inputFile;
-  const Address here{};
+  // In the phase the run would meet it, so that its words are the same.
+  const Address here{phase::kExtraction, 0};
   try {
     std::string conferencePath = resolveFileName(name, here);
     std::string target = followLinks(conferencePath, here);
@@ -368,7 +369,7 @@ std::string_view protectedAs(const Run& run, const std::string& path, const Path
 void checkOutput(Check& check) {
   const Run& run = check.run;
   const Settings& settings = run.settings;
-  const Address here{};
+  const Address here{phase::kListing, 0};
   try {
     std::string named = resolveFileName(settings.outputFile.value_or(""), here);
     if (named.empty()) failFatal("Bad file name", here, named, kEmptyNameCause);
