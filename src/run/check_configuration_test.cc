@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/run_end.h"
+#include "platform/conventions.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "tests/support/test_support.h"
@@ -53,8 +54,8 @@ TEST(CheckConfiguration, NamesEveryProblemInFileOrder) {
                 " (File not found)\n"
                 "INPUT=NOCONFS.DAT\n"
                 "      ^\n"
-                "board.cfg:6:8: nodir/FORUMS.BBS: " +
-                missingPath +
+                "board.cfg:6:8: " +
+                platform::displayPath("nodir/FORUMS.BBS") + ": " + missingPath +
                 " (Path not found)\n"
                 "OUTPUT=nodir/FORUMS.BBS\n"
                 "       ^\n"
@@ -148,7 +149,8 @@ TEST(CheckConfiguration, FilesTheRunWouldRefuse) {
       {"conf.dat", "b.CFG", "b.cfg:5:8: ", ": is the configuration file", access},
       {"conf.dat", "CONF.DAT", "b.cfg:5:8: ", ": is the conference file", access},
       {"conf.dat", "thold", "b.cfg:5:8: ", "thold: is a work file", access},
-      {"conf.dat", "nodir/FORUMS.BBS", "b.cfg:5:8: ", "nodir/FORUMS.BBS: ", "Path not found"},
+      {"conf.dat", "nodir/FORUMS.BBS",
+       "b.cfg:5:8: ", platform::displayPath("nodir/FORUMS.BBS") + ": ", "Path not found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input + " " + c.output);
