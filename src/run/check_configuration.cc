@@ -20,7 +20,7 @@
 #include "files/file_names.h"
 #include "files/record_file.h"
 #include "forums/work_records.h"
-#include "platform/environment.h"
+#include "platform/file_name_form.h"
 #include "platform/folder_access.h"
 #include "run/run_main.h"
 #include "state/reports.h"
@@ -269,7 +269,7 @@ void checkLeadingEntries(Check& check, const ConfigurationText& text) {
 
 void checkQuotedName(Check& check, std::size_t line, std::size_t column, const std::string& name) {
   // Where a quotation mark can be part of a name, it is taken as one.
-  if (platform::systemHasDriveLetters()) return;
+  if (platform::fileNameForm() != platform::FileNameForm::kBytes) return;
   std::size_t quote = name.find('"');
   if (quote != std::string::npos) {
     addWarning(check, line, column + quote,

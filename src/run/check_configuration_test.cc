@@ -8,7 +8,7 @@
 
 #include "base/run_end.h"
 #include "platform/conventions.h"
-#include "platform/environment.h"
+#include "platform/file_name_form.h"
 #include "platform/files.h"
 #include "tests/support/test_support.h"
 
@@ -246,7 +246,7 @@ TEST(CheckConfiguration, WarnsOfWhatARunTakesSilently) {
             configLines({"Board", "Second", "Third", "INPUT=CONF.DAT", "OUTPUT=\"OUT.BBS\"",
                          "SORT=N", "NUMCOL=RIGHT", "NDESC=HOB:Hobby", "NETCONF=HOB:1:10:P"}));
   CheckResult quoted = checkConfiguration("b.cfg");
-  if (!platform::systemHasDriveLetters()) {
+  if (platform::fileNameForm() == platform::FileNameForm::kBytes) {
     EXPECT_EQ(findingLines(quoted.problems),
               "b.cfg:5:8: warning: the name holds quotation marks, which are taken as part of "
               "the file's name\n");
