@@ -37,7 +37,7 @@ const KeyInfo* findKey(std::string_view line);
 // The key the text names exactly (upper case, "=" included), or nullptr.
 const KeyInfo* keyNamed(std::string_view key);
 
-// How the screen shows a refused line: which of the specified reports.
+// How the screen shows a refused line: which of its fixed reports.
 enum class RefusalDisplay {
   kInvalidEntry,       // the line, an empty line, the two invalid-entry messages
   kNumberColumn,       // " Valid Entries = LEFT or RIGHT "
