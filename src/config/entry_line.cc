@@ -338,11 +338,15 @@ EntryReading readNetworkRange(Entry entry, std::size_t first, std::size_t end) {
   double high = numericValue(highText);
   std::string type = upperAscii(fields.texts[3]);
   if (low < 0) {
-    return refused(kShown, fields.columns[1], "the low bound " + quoted(lowText) + " is below 0",
+    return refused(kShown, fields.columns[1],
+                   "the low bound " + quoted(lowText) + " is below 0 (the range reads " +
+                       quoted(lowText) + " to " + quoted(highText) + ")",
                    key);
   }
   if (high < 0) {
-    return refused(kShown, fields.columns[2], "the high bound " + quoted(highText) + " is below 0",
+    return refused(kShown, fields.columns[2],
+                   "the high bound " + quoted(highText) + " is below 0 (the range reads " +
+                       quoted(lowText) + " to " + quoted(highText) + ")",
                    key);
   }
   if (low > high) {

@@ -175,6 +175,11 @@ void checkAcceptedEntry(Check& check, std::size_t line, const Entry& entry) {
                   value.substr(columns[1] - first, columns[2] - columns[1] - 1));
       checkNumber(check, line, columns[2],
                   value.substr(columns[2] - first, columns[3] - columns[2] - 1));
+      if (range.lowBound > static_cast<double>(kForumLimit)) {
+        addWarning(check, line, columns[1],
+                   "the range begins past " + std::to_string(kForumLimit) +
+                       ", the last conference a listing takes: it lists none");
+      }
       Definition definition{line, entry};
       checkRangeInside(check, definition);
       check.ranges.push_back(std::move(definition));

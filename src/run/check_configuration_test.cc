@@ -198,6 +198,10 @@ TEST(CheckConfiguration, WarnsOfWhatARunTakesSilently) {
       {{"NDESC=HOB:Hobby", "NETCONF=HOB:1:9x:P"},
        "b.cfg:9:15: warning: '9x' is not a number; it is taken as 9\n"},
       {{"NDESC=HOB:Hobby", "NETCONF=HOB: 1:2.5:P", "CONF=HOB:Chess:+7:P"}, ""},
+      {{"NDESC=HOB:Hobby", "CONF=HOB:Chess:7:P", "NETCONF=HOB:9999:10000:P"}, ""},
+      {{"NDESC=HOB:Hobby", "CONF=HOB:Chess:7:P", "NETCONF=HOB:10000:20000:P"},
+       "b.cfg:10:13: warning: the range begins past 9999, the last conference a listing takes: "
+       "it lists none\n"},
       {{"NDESC=HOB:Hobby", "CONF=HOB:Chess:x1:P"},
        "b.cfg:9:16: warning: 'x1' is not a number; it is taken as 0\n"},
       {{"NDESC=HOB:Hobby", "NETCONF=HOB:1:10:P", "NDESC=HOB:Hobby Again"},
