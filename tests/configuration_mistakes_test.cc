@@ -92,7 +92,8 @@ TEST(ConfigurationMistakes, NamedByTheRunAndByCheck) {
        "'left'; the letters are capitals\n",
        "board.cfg:7:8: Valid Entries = LEFT or RIGHT: NUMCOL= takes LEFT or RIGHT, not 'left'; "
        "the letters are capitals\n"},
-      {"a description without its colon", with({"NDESC=TEC Tech Exchange"}),
+      // Its network's range draws no warning that the network is undescribed.
+      {"a description without its colon", with({"NDESC=TEC Tech Exchange", "NETCONF=TEC:4:9:P"}),
        kValidating + "NDESC=TEC Tech Exchange\n\n Entry too long!!......\n",
        "orvanel: board.cfg:9:7: Entry too long!!......: NDESC= needs ID:DESCRIPTION, and 'TEC "
        "Tech Exchange' has no ':'\n",

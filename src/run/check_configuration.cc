@@ -69,6 +69,9 @@ struct Check {
   std::set<std::string> listedNetworks;
   // Lines refused for a key that is no key, by the key each is nearest to.
   std::vector<std::pair<std::size_t, const KeyInfo*>> meant;
+  // What refused NDESC= lines hold after their key: a network they may have
+  // meant to describe is not warned of again as undescribed.
+  std::vector<std::string> refusedDescriptions;
 
   explicit Check(Run& r) : run(r) {}
 };
@@ -203,8 +206,10 @@ void checkAcceptedEntry(Check& check, std::size_t line, const Entry& entry) {
 }
 
 bool described(const Check& check, const std::string& id) {
+  auto meantFor = [&id](const std::string& value) { return value.starts_with(id); };
   return std::any_of(check.networks.begin(), check.networks.end(),
-                     [&id](const Definition& n) { return n.entry.network.networkId == id; });
+                     [&id](const Definition& n) { return n.entry.network.networkId == id; }) ||
+         std::any_of(check.refusedDescriptions.begin(), check.refusedDescriptions.end(), meantFor);
 }
 
 // What only the whole file tells: networks without a description, and
@@ -509,6 +514,9 @@ CheckResult checkConfiguration(const std::string& commandLine) {
     if (const Refusal* refusal = std::get_if<Refusal>(&reading)) {
       if (refusal->key != nullptr) check.requiredFound.insert(refusal->key->text);
       if (refusal->meant != nullptr) check.meant.emplace_back(i + 1, refusal->meant);
+      if (refusal->key != nullptr && refusal->key->key == EntryKey::kNetworkDescription) {
+        check.refusedDescriptions.emplace_back(line.substr(refusal->key->text.size()));
+      }
       addProblem(check, i + 1, refusal->column, refusalText(*refusal));
       continue;
     }
