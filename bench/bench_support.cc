@@ -57,7 +57,7 @@ bool prepareRun(PreparedRun& prepared, Stage upTo, std::string& why) {
     const ConfigurationText configuration = readConfiguration(kConfigurationName);
     readLeadingLines(run, configuration);
     run.settings.listTitle = run.settings.boardName + " Forum List (By Network)";
-    removeWorkFiles(run.workFiles);
+    removeWorkFiles(run.workFileNames);
     if (upTo == Stage::kValidation) return true;
     validateConfiguration(run, configuration);
     if (upTo == Stage::kExtraction) return true;

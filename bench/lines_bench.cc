@@ -43,7 +43,7 @@ void BM_WriteLines(benchmark::State& state) {
   const std::string text = forumLinesText(10000);
   std::vector<std::string_view> lines;
   splitTextLines(text, lines);
-  TextWriter writer = adoptTextWriter(platform::File{}, "", Address{});
+  TextWriter writer = adoptTextWriter(platform::File{}, "", FailureSite{});
   for (auto _ : state) {
     for (std::string_view line : lines) writeLine(writer, line);
     benchmark::DoNotOptimize(writer.blocks.bytes.get());

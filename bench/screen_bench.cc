@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "state/progress.h"
+#include "screens/progress.h"
 
 namespace orvanel::bench {
 namespace {
@@ -18,7 +18,7 @@ struct LiveConsole {
   platform::File output;
   LiveConsole() {
     platform::openFile("/dev/null", platform::OpenMode::kWriteExisting, output);
-    openConsoleWith(console, ConsoleSetup{.view = ConsoleView::kLive, .output = output});
+    openConsoleWith(console, ConsoleSetup{.mode = ConsoleMode::kLive, .output = output});
     consoleClear(console);
   }
   ~LiveConsole() {

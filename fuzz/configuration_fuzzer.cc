@@ -13,8 +13,8 @@
 #include "console/console.h"
 #include "files/file_names.h"
 #include "fuzz/fuzz_support.h"
-#include "run/screens.h"
 #include "run/validation_pass.h"
+#include "screens/start_and_close.h"
 #include "state/run_state.h"
 
 namespace orvanel::fuzz {

@@ -12,12 +12,12 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "view/ansi_writer.h"
-#include "view/ascii_writer.h"
-#include "view/display_decoder.h"
-#include "view/png_writer.h"
-#include "view/view_html.h"
-#include "view/view_terminal.h"
+#include "viewer/ansi_writer.h"
+#include "viewer/ascii_writer.h"
+#include "viewer/display_decoder.h"
+#include "viewer/html_writer.h"
+#include "viewer/png_writer.h"
+#include "viewer/terminal_pager.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(displayContent(bytes).size() <= bytes.size());
   isDisplayText(bytes);
 
-  DisplayFile file = decodeDisplayFile(bytes);
+  DecodedPages file = decodeDisplayFile(bytes);
   std::size_t cells = 0;
   for (const DisplayPage& page : file.pages) {
     std::size_t previous = 0;

@@ -16,7 +16,7 @@ namespace {
 
 using namespace orvanel;
 
-constexpr Address kAddress{phase::kRunControl, 0x40};
+constexpr FailureSite kSite{phase::kRunControl, 0x40};
 
 std::string modelRecord(const std::string& model, std::size_t length, std::int64_t k) {
   std::string record(length, '\0');
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   size -= 2;
 
   try {
-    RecordFile file = openRecordFile("RECORDS", length, RecordAccess::kReadWrite, kAddress);
+    RecordFile file = openRecordFile("RECORDS", length, RecordAccess::kReadWrite, kSite);
     std::vector<char> out(length);
     for (std::size_t at = 0; at + 1 < size; at += 2) {
       std::uint8_t op = data[at] % 8;
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 5:
           closeRecordFile(file);
           FUZZ_CHECK(fuzz::readBytes("RECORDS") == model);
-          file = openRecordFile("RECORDS", length, RecordAccess::kReadWrite, kAddress);
+          file = openRecordFile("RECORDS", length, RecordAccess::kReadWrite, kSite);
           break;
       }
     }

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> expected = modelLines(text);
   std::vector<std::string> got;
   try {
-    TextReader reader = openTextReader("TEXT", Address{phase::kRunControl, 0x10});
+    TextReader reader = openTextReader("TEXT", FailureSite{phase::kRunControl, 0x10});
     std::string line;
     while (readLine(reader, line)) {
       FUZZ_CHECK(line.find_first_of("\r\n\x1a") == std::string::npos);
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // by one.
   got.clear();
   try {
-    TextReader reader = openTextReader("TEXT", Address{phase::kRunControl, 0x10});
+    TextReader reader = openTextReader("TEXT", FailureSite{phase::kRunControl, 0x10});
     std::string line;
     for (std::size_t i = 0; i < size % 4 && readLine(reader, line); ++i) got.push_back(line);
     TextBlock all;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/listing_fixture.h"
 #include "tests/support/exec_program.h"
+#include "tests/support/listing_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {

@@ -300,7 +300,7 @@ TEST(ConfigurationMistakes, CheckRefusesTheNamesARunRefuses) {
                            "SORT=A", "NUMCOL=LEFT", "NDESC=HOB:Hobby", "NETCONF=HOB:1:3:P"}));
     ProgramResult run = runProgram({"board.cfg"}, dir.path);
     ASSERT_EQ(run.exitCode, 255) << run.errors;
-    // "orvanel: NAME: CAUSE (TEXT at PPPP:OOOO)" without its address.
+    // "orvanel: NAME: CAUSE (TEXT at PPPP:OOOO)" without its site.
     std::string words = run.errors.substr(std::string("orvanel: ").size());
     words.erase(words.rfind(" at "), std::string(" at 0000:0000").size());
     ProgramResult check = runProgram({"--check", "board.cfg"}, dir.path);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/screen.h"
+#include "terminal/screen.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {

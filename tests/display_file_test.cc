@@ -14,7 +14,7 @@
 #include "base/run_end.h"
 #include "listing/write_listing.h"
 #include "platform/fault_injection.h"
-#include "tests/listing_fixture.h"
+#include "tests/support/listing_fixture.h"
 
 namespace orvanel::testing {
 namespace {
@@ -54,9 +54,9 @@ std::optional<RunEnd> listAndCommit(ListingRun& fixture) {
   return end;
 }
 
-std::string addressOf(const RunEnd& end) {
+std::string siteOf(const RunEnd& end) {
   char text[16];
-  std::snprintf(text, sizeof text, "%04X:%04X", end.address.phase, end.address.operation);
+  std::snprintf(text, sizeof text, "%04X:%04X", end.site.phase, end.site.operation);
   return text;
 }
 
@@ -84,7 +84,7 @@ TEST(DisplayFile, AFailedRunLeavesTheOldFileAndNoTemporary) {
     std::optional<RunEnd> end = listAndCommit(fixture);
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->failureText, "Path/File access error");
-    EXPECT_EQ(addressOf(*end), "0005:0020");
+    EXPECT_EQ(siteOf(*end), "0005:0020");
     EXPECT_EQ(readFile("FORUMS.BBS"), kOldListing);
     EXPECT_EQ(entriesOf("."), before);
   }
@@ -117,7 +117,7 @@ TEST(DisplayFile, AFailedReadOfTheForumTableGivesTheFatalReport) {
     if (std::string(call) != "readFileAt") continue;
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->failureText, "Device I/O error");
-    EXPECT_EQ(addressOf(*end), "0005:0021");
+    EXPECT_EQ(siteOf(*end), "0005:0021");
     EXPECT_EQ(readFile("FORUMS.BBS"), kOldListing);
     EXPECT_EQ(entriesOf("."), before);
     break;
@@ -236,7 +236,7 @@ TEST(DisplayFile, DevicesAndFifosAreWrittenDirectly) {
     std::optional<RunEnd> end = listAndCommit(fixture);
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->failureText, "Path/File access error");
-    EXPECT_EQ(addressOf(*end), "0005:0010");
+    EXPECT_EQ(siteOf(*end), "0005:0010");
     EXPECT_EQ(end->cause, std::strerror(ENXIO));
   }
 }
@@ -245,7 +245,7 @@ TEST(DisplayFile, BadOutputNamesEndTheRunAndWriteNothing) {
   struct Case {
     std::string output;
     std::string text;
-    std::string address;
+    std::string site;
   };
   const Case cases[] = {
       {"CONFS.DAT", "Path/File access error", "0005:0030"},
@@ -275,7 +275,7 @@ TEST(DisplayFile, BadOutputNamesEndTheRunAndWriteNothing) {
     std::optional<RunEnd> end = listAndCommit(fixture);
     ASSERT_TRUE(end.has_value()) << c.output;
     EXPECT_EQ(end->failureText, c.text) << c.output;
-    EXPECT_EQ(addressOf(*end), c.address) << c.output;
+    EXPECT_EQ(siteOf(*end), c.site) << c.output;
     EXPECT_EQ(readFile("CONFS.DAT"), conferences) << c.output;
     EXPECT_EQ(readFile("THOLD"), forumTable) << c.output;
     EXPECT_EQ(readFile("FORUMS.BBS"), kOldListing) << c.output;

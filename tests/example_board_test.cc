@@ -4,7 +4,7 @@
 
 #include "platform/environment.h"
 #include "platform/files.h"
-#include "tests/listing_fixture.h"
+#include "tests/support/listing_fixture.h"
 
 namespace orvanel::testing {
 namespace {

@@ -71,7 +71,7 @@ TEST(InjectedFaults, EveryFileCallOfARunFailsSafely) {
   };
   const Fault faults[] = {{{ErrorKind::kIo, 0}, "Device I/O error"},
                           {{ErrorKind::kDiskFull, 0}, "Disk full"}};
-  const std::set<std::string> workFiles = {"THOLD", "TEMPX", "TEMPHOLD", "TEMP", "CONFSEQ"};
+  const std::set<std::string> workFileNames = {"THOLD", "TEMPX", "TEMPHOLD", "TEMP", "CONFSEQ"};
   struct Scenario {
     const char* sortOrder;
     bool linked;  // the listing has a second hard link: written over in place
@@ -111,7 +111,7 @@ TEST(InjectedFaults, EveryFileCallOfARunFailsSafely) {
               name.compare(name.size() - 4, 4, ".old") == 0) {
             continue;
           }
-          if (workFiles.count(name) != 0) {
+          if (workFileNames.count(name) != 0) {
             workLeft = true;
           } else if (name.rfind(".orvanel-", 0) == 0 && run.exitCode == 0 &&
                      std::string(call) == "removeFile") {

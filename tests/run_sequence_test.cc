@@ -17,7 +17,7 @@
 #include "platform/conventions.h"
 #include "platform/files.h"
 #include "program_version.h"
-#include "state/progress.h"
+#include "screens/progress.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {

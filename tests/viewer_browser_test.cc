@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "base/cp437.h"
+#include "terminal/cp437.h"
 #include "tests/support/command_output.h"
 #include "tests/support/test_support.h"
-#include "view/display_decoder.h"
+#include "viewer/display_decoder.h"
 
 namespace orvanel::testing {
 namespace {
@@ -107,7 +107,7 @@ TEST(ViewerBrowserTest, EveryPageAndCellOfTheExampleBoardIsDrawnInItsColours) {
   if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
   const std::string golden = readFile(sourceDir() + "/tests/golden/example_board.bbs");
   const std::string config = readFile(sourceDir() + "/examples/example.cfg");
-  DisplayFile file = decodeDisplayFile(golden);
+  DecodedPages file = decodeDisplayFile(golden);
   ASSERT_GE(file.pages.size(), 2u);
 
   ScratchDir dir;

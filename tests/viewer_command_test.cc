@@ -11,7 +11,7 @@
 #include "program_version.h"
 #include "tests/support/command_output.h"
 #include "tests/support/test_support.h"
-#include "view/png_writer.h"
+#include "viewer/png_writer.h"
 
 namespace orvanel::testing {
 namespace {

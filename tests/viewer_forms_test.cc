@@ -10,8 +10,8 @@
 
 #include "tests/support/command_output.h"
 #include "tests/support/test_support.h"
-#include "view/display_decoder.h"
-#include "view/png_writer.h"
+#include "viewer/display_decoder.h"
+#include "viewer/png_writer.h"
 
 namespace orvanel::testing {
 namespace {
@@ -70,7 +70,7 @@ TEST(ViewerFormsTest, AnsiArtOfEveryPageOrOfOne) {
   if (viewerPath().empty()) GTEST_SKIP() << "orvanel-view is not built";
   ScratchDir dir;
   const std::string board = exampleBoard();
-  DisplayFile file = decodeDisplayFile(board);
+  DecodedPages file = decodeDisplayFile(board);
   writeFile("FORUMS.BBS", board);
   // The record's date is the day the display file was written.
   struct utimbuf times {};
@@ -126,7 +126,7 @@ TEST(ViewerFormsTest, OnePictureAPageAsTallAsItsRows) {
   if (!picturesBuilt()) GTEST_SKIP() << "this build makes no pictures";
   ScratchDir dir;
   const std::string board = exampleBoard();
-  DisplayFile file = decodeDisplayFile(board);
+  DecodedPages file = decodeDisplayFile(board);
   writeFile("FORUMS.BBS", board);
   CommandOutput all = view({"--png", "-o", "forums.PNG", "FORUMS.BBS"}, dir);
   EXPECT_EQ(all.exitCode, 0) << all.err;

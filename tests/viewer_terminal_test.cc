@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "base/ansi_colours.h"
-#include "base/cp437.h"
+#include "terminal/ansi_colours.h"
+#include "terminal/cp437.h"
 #include "tests/support/command_output.h"
 #include "tests/support/test_support.h"
-#include "view/display_decoder.h"
+#include "viewer/display_decoder.h"
 
 namespace orvanel::testing {
 namespace {
@@ -113,7 +113,7 @@ DisplayColour configuredColour(const std::string& config, const std::string& key
   std::string code = fallback;
   std::size_t at = config.find("\n" + key + "=");
   if (at != std::string::npos) code = config.substr(at + key.size() + 2, 4);
-  DisplayFile file = decodeDisplayFile(code + "x");
+  DecodedPages file = decodeDisplayFile(code + "x");
   return file.pages.at(0).rows.at(0).cells.at(0).colour;
 }
 
@@ -154,7 +154,7 @@ TEST(ViewerTerminalTest, ShowsTheExampleBoardPageByPageInItsColours) {
   if (findOnPath("tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   const std::string golden = readFile(sourceDir() + "/tests/golden/example_board.bbs");
   const std::string config = readFile(sourceDir() + "/examples/example.cfg");
-  DisplayFile file = decodeDisplayFile(golden);
+  DecodedPages file = decodeDisplayFile(golden);
   ASSERT_GE(file.pages.size(), 2u);
 
   ScratchDir dir;
@@ -234,7 +234,7 @@ TEST(ViewerTerminalTest, AnsiArtShowsTheCellsOfTheTerminalView) {
   if (findOnPath("tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   if (findOnPath("iconv").empty()) GTEST_SKIP() << "iconv is not installed";
   const std::string golden = readFile(sourceDir() + "/tests/golden/example_board.bbs");
-  DisplayFile file = decodeDisplayFile(golden);
+  DecodedPages file = decodeDisplayFile(golden);
   int rows = 0;
   for (const DisplayPage& page : file.pages) rows += static_cast<int>(page.rows.size());
 

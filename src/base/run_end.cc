@@ -37,24 +37,24 @@ void endRunForConfiguration(std::string_view message, std::size_t line, std::siz
   throw end;
 }
 
-void failFatal(std::string_view failureText, Address address, const std::string& path,
+void failFatal(std::string_view failureText, FailureSite site, const std::string& path,
                std::string_view cause) {
   RunEnd end;
   end.exitCode = 255;
   end.fatal = true;
   end.failureText = failureText;
-  end.address = address;
+  end.site = site;
   end.path = path;
   end.cause = cause;
   throw end;
 }
 
-void failSystem(platform::SystemError error, const std::string& path, Address address) {
-  failFatal(failureTextFor(error.kind, path), address, path, causeOf(error));
+void failSystem(platform::SystemError error, const std::string& path, FailureSite site) {
+  failFatal(failureTextFor(error.kind, path), site, path, causeOf(error));
 }
 
-void failSystem(platform::ErrorKind kind, const std::string& path, Address address) {
-  failFatal(failureTextFor(kind, path), address, path, causeOf(platform::SystemError{kind, 0}));
+void failSystem(platform::ErrorKind kind, const std::string& path, FailureSite site) {
+  failFatal(failureTextFor(kind, path), site, path, causeOf(platform::SystemError{kind, 0}));
 }
 
 std::string failureTextFor(platform::ErrorKind kind, const std::string& path) {

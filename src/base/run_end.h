@@ -9,9 +9,9 @@
 namespace orvanel {
 
 // Where a failing operation stands: the phase, and the operation within it.
-// The same failure always yields the same address, so an operator can report
+// The same failure always yields the same site, so an operator can report
 // it.
-struct Address {
+struct FailureSite {
   std::uint16_t phase = 0;
   std::uint16_t operation = 0;
 };
@@ -26,7 +26,7 @@ constexpr std::uint16_t kListing = 0x0005;
 constexpr std::uint16_t kClosing = 0x0006;
 }  // namespace phase
 
-// Offsets added to a file's base address for each kind of operation on it.
+// Offsets added to a file's base site for each kind of operation on it.
 namespace fileop {
 constexpr std::uint16_t kOpen = 0;
 constexpr std::uint16_t kRead = 1;
@@ -36,8 +36,8 @@ constexpr std::uint16_t kClose = 4;
 constexpr std::uint16_t kPastEnd = 5;
 }  // namespace fileop
 
-constexpr Address operator+(Address a, std::uint16_t offset) {
-  return Address{a.phase, static_cast<std::uint16_t>(a.operation + offset)};
+constexpr FailureSite operator+(FailureSite a, std::uint16_t offset) {
+  return FailureSite{a.phase, static_cast<std::uint16_t>(a.operation + offset)};
 }
 
 // How the run ends. Every way out of a run (a rejected configuration, a fatal
@@ -48,7 +48,7 @@ struct RunEnd {
   int exitCode = 0;
   bool fatal = false;
   std::string failureText;  // fatal only: "File not found", ...
-  Address address;          // fatal only
+  FailureSite site;         // fatal only
   // For the line on standard error: the file the failing operation was on as
   // the run named it ("" when none; fatal only), and what went wrong (the
   // system's words for a fatal error, the cause of a configuration error).
@@ -78,12 +78,13 @@ constexpr int kUsageExit = 2;
 
 // Ends the run with the fatal error report for the text; path and cause are
 // those of the line on standard error.
-[[noreturn]] void failFatal(std::string_view failureText, Address address,
+[[noreturn]] void failFatal(std::string_view failureText, FailureSite site,
                             const std::string& path = {}, std::string_view cause = {});
 
 // Ends the run with the fatal error report for a failed system call on path.
-[[noreturn]] void failSystem(platform::SystemError error, const std::string& path, Address address);
-[[noreturn]] void failSystem(platform::ErrorKind kind, const std::string& path, Address address);
+[[noreturn]] void failSystem(platform::SystemError error, const std::string& path,
+                             FailureSite site);
+[[noreturn]] void failSystem(platform::ErrorKind kind, const std::string& path, FailureSite site);
 
 // The standard text for a failed system call on path.
 std::string failureTextFor(platform::ErrorKind kind, const std::string& path);

@@ -43,14 +43,14 @@ TEST(RunEnd, FailureTexts) {
 TEST(RunEnd, WaysOut) {
   try {
     failSystem(platform::ErrorKind::kDiskFull, "x",
-               Address{phase::kListing, 0x20} + fileop::kWrite);
+               FailureSite{phase::kListing, 0x20} + fileop::kWrite);
     ADD_FAILURE();
   } catch (const RunEnd& end) {
     EXPECT_TRUE(end.fatal);
     EXPECT_EQ(end.exitCode, 255);
     EXPECT_EQ(end.failureText, "Disk full");
-    EXPECT_EQ(end.address.phase, 0x0005);
-    EXPECT_EQ(end.address.operation, 0x0022);
+    EXPECT_EQ(end.site.phase, 0x0005);
+    EXPECT_EQ(end.site.operation, 0x0022);
   }
   try {
     endRun(0);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/cp437.h"
 #include "base/line_stops.h"
+#include "terminal/cp437.h"
 
 namespace orvanel {
 

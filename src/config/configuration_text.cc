@@ -82,7 +82,7 @@ void readCharacters(ConfigurationText& text) {
 }  // namespace
 
 ConfigurationText readConfiguration(const std::string& name) {
-  constexpr Address kConfigurationFile{phase::kRunControl, 0x10};
+  constexpr FailureSite kConfigurationFile{phase::kRunControl, 0x10};
   TextReader reader = openTextReader(resolveFileName(name, kConfigurationFile), kConfigurationFile);
   ConfigurationText text;
   readAllLines(reader, text.bytes, text.lines, kConfigurationBound,

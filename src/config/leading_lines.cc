@@ -1,6 +1,6 @@
 #include "config/leading_lines.h"
 
-#include "state/reports.h"
+#include "screens/reports.h"
 
 namespace orvanel {
 

@@ -1,6 +1,6 @@
 #include "config/written_text.h"
 
-#include "base/cp437.h"
+#include "terminal/cp437.h"
 
 namespace orvanel {
 

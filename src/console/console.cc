@@ -56,7 +56,7 @@ void Console::endOnInterrupt(int signal) {
 }
 
 void Console::draw() {
-  if (view_ != ConsoleView::kLive || !cleared_) return;
+  if (mode_ != ConsoleMode::kLive || !cleared_) return;
   live_.drawChanges(screen_, out_);
   send();
   lastDraw_ = platform::monotonicNanos();
@@ -95,7 +95,7 @@ void openConsole(Console& console) {
                     platform::terminalSize(console.output_, rows, columns) &&
                     columns >= kScreenColumns && rows >= kScreenRows - 1 &&
                     platform::beginEscapeOutput(console.output_);
-  console.view_ = live ? ConsoleView::kLive : ConsoleView::kTranscript;
+  console.mode_ = live ? ConsoleMode::kLive : ConsoleMode::kTranscript;
   if (live) console.live_.start(rows);
   if (!live) console.transcriptLineEnd_ = platform::textLineEnd();
   console.interactive_ =
@@ -105,7 +105,7 @@ void openConsole(Console& console) {
 }
 
 void openConsoleWith(Console& console, const ConsoleSetup& setup) {
-  console.view_ = setup.view;
+  console.mode_ = setup.mode;
   console.live_.start(setup.terminalRows);
   console.capture_ = setup.capture;
   console.output_ = setup.output;
@@ -122,7 +122,7 @@ void consoleClear(Console& console) {
     console.cleared_ = true;
     // What scrolled before now has already been written straight through.
     console.screen_.scrolledOff.clear();
-    if (console.view_ == ConsoleView::kLive) console.live_.erase(console.out_);
+    if (console.mode_ == ConsoleMode::kLive) console.live_.erase(console.out_);
   }
   clearScreen(console.screen_);
   if (!console.drawsHeld_) console.draw();
@@ -184,7 +184,7 @@ bool consoleCanWaitForKey(const Console& console) {
 
 void consoleWaitForKey(Console& console) {
   if (!consoleCanWaitForKey(console)) return;
-  if (console.view_ == ConsoleView::kTranscript && console.cleared_ &&
+  if (console.mode_ == ConsoleMode::kTranscript && console.cleared_ &&
       !console.transcriptWritten_) {
     // A terminal without the live view: what the key answers must be on it
     // before the wait.
@@ -207,17 +207,17 @@ void consoleFinish(Console& console, bool interrupted) {
   console.interruptsPolled_ = false;
   console.drawsHeld_ = false;
   if (console.cleared_) {
-    if (console.view_ == ConsoleView::kLive) {
+    if (console.mode_ == ConsoleMode::kLive) {
       console.live_.leave(console.screen_, interrupted, console.out_);
     } else if (!console.transcriptWritten_) {
       console.writeTranscript();
     }
   }
   console.send();
-  if (console.view_ == ConsoleView::kLive) platform::endEscapeOutput();
+  if (console.mode_ == ConsoleMode::kLive) platform::endEscapeOutput();
 }
 
-const LiveView& consoleLiveView(const Console& console) {
+const LiveTerminal& consoleLiveView(const Console& console) {
   return console.live_;
 }
 

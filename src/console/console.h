@@ -4,16 +4,16 @@
 #include <string>
 #include <string_view>
 
-#include "base/colour.h"
-#include "base/screen.h"
 #include "console/count_writer.h"
-#include "console/live_view.h"
+#include "console/live_terminal.h"
 #include "platform/interrupts.h"
 #include "platform/terminal.h"
+#include "terminal/colour.h"
+#include "terminal/screen.h"
 
 namespace orvanel {
 
-enum class ConsoleView {
+enum class ConsoleMode {
   kTranscript,  // no escapes; the screen is written as text when the run ends
   kLive,        // the screen drawn on the terminal as it changes
 };
@@ -21,7 +21,7 @@ enum class ConsoleView {
 // Where a console that is not the process's own shows its screen: the
 // seam of tests and benchmarks.
 struct ConsoleSetup {
-  ConsoleView view = ConsoleView::kTranscript;
+  ConsoleMode mode = ConsoleMode::kTranscript;
   int terminalRows = kScreenRows;  // of the live view's terminal: 24 or 25
   std::string* capture = nullptr;  // when set, what would be written is kept here
   platform::File output = platform::standardOutput();
@@ -97,7 +97,7 @@ struct Console {
   friend void consoleFinish(Console& console, bool interrupted);
 
   // The live view's record of the terminal, for tests.
-  friend const LiveView& consoleLiveView(const Console& console);
+  friend const LiveTerminal& consoleLiveView(const Console& console);
 
  private:
   // A look at the clock costs about as much as a few hundred counts stepped.
@@ -114,7 +114,7 @@ struct Console {
   void draw();
   // A look at the clock after every so many writes, a draw when it is time.
   void maybeDraw() {
-    if (view_ != ConsoleView::kLive || drawsHeld_) return;
+    if (mode_ != ConsoleMode::kLive || drawsHeld_) return;
     if (++writesSinceClock_ < kWritesPerClockLook) return;
     drawWhenDue();
   }
@@ -128,7 +128,7 @@ struct Console {
                      Colour colour, Colour after);
 
   Screen screen_;
-  ConsoleView view_ = ConsoleView::kTranscript;
+  ConsoleMode mode_ = ConsoleMode::kTranscript;
   platform::File output_ = platform::standardOutput();
   platform::File input_ = platform::standardInput();
   std::string* capture_ = nullptr;  // when set, output is kept here instead of written
@@ -144,7 +144,7 @@ struct Console {
   bool transcriptWritten_ = false;
   bool interruptsPolled_ = false;
 
-  LiveView live_;
+  LiveTerminal live_;
   // Line ends and clears leave the terminal as it is until the draws are
   // let go, so that a screen made of a few lines goes out in one write.
   bool drawsHeld_ = false;

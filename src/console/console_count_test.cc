@@ -300,7 +300,7 @@ TEST(ConsoleWriteCount, RunsOfCountsDownBeforeTheFirstClearAreWrittenOneByOne) {
 TEST(ConsoleWriteCount, ALiveViewDrawsTheLastCount) {
   Console console;
   std::string out;
-  openConsoleWith(console, ConsoleSetup{.view = ConsoleView::kLive, .capture = &out});
+  openConsoleWith(console, ConsoleSetup{.mode = ConsoleMode::kLive, .capture = &out});
   consoleClear(console);
   const CursorPosition at{16, 1};
   for (std::uint64_t n = 5000; n-- > 0;) consoleWriteCount(console, at, n, kCount, kNormal);

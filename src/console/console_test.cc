@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "base/ansi_colours.h"
-#include "base/cp437.h"
-#include "base/escape_reader.h"
+#include "terminal/ansi_colours.h"
+#include "terminal/cp437.h"
+#include "terminal/escape_reader.h"
 
 namespace orvanel {
 namespace {
@@ -89,7 +89,7 @@ struct LiveConsole {
   explicit LiveConsole(int terminalRows = kScreenRows) {
     openConsoleWith(
         console,
-        ConsoleSetup{.view = ConsoleView::kLive, .terminalRows = terminalRows, .capture = &out});
+        ConsoleSetup{.mode = ConsoleMode::kLive, .terminalRows = terminalRows, .capture = &out});
   }
 };
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "base/colour.h"
-#include "base/screen.h"
+#include "terminal/colour.h"
+#include "terminal/screen.h"
 
 namespace orvanel {
 

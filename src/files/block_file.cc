@@ -33,7 +33,7 @@ void writeAndKeepRest(BlockFile& file, std::size_t size) {
   platform::SystemError error = writeBytes(file, size);
   if (error) {
     file.filled = 0;
-    failSystem(error, file.path, file.address + fileop::kWrite);
+    failSystem(error, file.path, file.site + fileop::kWrite);
   }
   file.filled -= size;
   if (file.filled > 0) std::memmove(file.bytes.get(), file.bytes.get() + size, file.filled);
@@ -51,7 +51,7 @@ BlockFile& BlockFile::operator=(BlockFile&& other) noexcept {
     if (filled > 0 && platform::isOpen(file)) writeBytes(*this, filled);
     file = std::move(other.file);
     path = std::move(other.path);
-    address = other.address;
+    site = other.site;
     writes = other.writes;
     bytes = std::move(other.bytes);
     filled = std::exchange(other.filled, 0);
@@ -66,12 +66,12 @@ BlockFile::~BlockFile() {
   if (filled > 0 && platform::isOpen(file)) writeBytes(*this, filled);
 }
 
-BlockFile blockFileOver(platform::File file, const std::string& path, Address address,
+BlockFile blockFileOver(platform::File file, const std::string& path, FailureSite site,
                         BlockWrites writes, std::size_t capacity) {
   BlockFile blocks;
   blocks.file = OwnedFile(file);
   blocks.path = path;
-  blocks.address = address;
+  blocks.site = site;
   blocks.writes = writes;
   if (capacity > 0) growRoom(blocks, capacity);
   return blocks;
@@ -104,7 +104,7 @@ void syncBlocks(BlockFile& file) {
   flushBlocks(file);
   if (!platform::isOpen(file.file)) return;
   if (platform::SystemError error = platform::syncFile(file.file)) {
-    failSystem(error, file.path, file.address + fileop::kSync);
+    failSystem(error, file.path, file.site + fileop::kSync);
   }
 }
 
@@ -112,7 +112,7 @@ void closeBlocks(BlockFile& file) {
   if (!platform::isOpen(file.file)) return;
   flushBlocks(file);
   if (platform::SystemError error = platform::closeFile(file.file)) {
-    failSystem(error, file.path, file.address + fileop::kClose);
+    failSystem(error, file.path, file.site + fileop::kClose);
   }
 }
 

@@ -35,12 +35,12 @@ enum class BlockWrites {
 // boundary of the file, the buffer is written up to the last boundary it
 // reaches and the rest kept. So every write but the last of a run of
 // following bytes ends on a block boundary. Failures end the run with the
-// fatal error report at address; a file that is not open takes nothing and
+// fatal error report at site; a file that is not open takes nothing and
 // drops what it is given.
 struct BlockFile {
   OwnedFile file;
   std::string path;
-  Address address;
+  FailureSite site;
   BlockWrites writes = BlockWrites::kInOrder;
   // filled bytes not yet written, in room for capacity, not cleared first.
   std::unique_ptr<char[]> bytes;
@@ -66,7 +66,7 @@ struct BlockFile {
 // A block file over an open file (or a closed one), which it owns from now
 // on, its bytes going from the start of the file on, with room for capacity
 // bytes (none is made for 0: room makes it when first asked).
-BlockFile blockFileOver(platform::File file, const std::string& path, Address address,
+BlockFile blockFileOver(platform::File file, const std::string& path, FailureSite site,
                         BlockWrites writes, std::size_t capacity);
 
 // The rare paths of the calls below: more room, and the write up to the

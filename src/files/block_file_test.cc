@@ -21,7 +21,7 @@ using testing::Random;
 using testing::readFile;
 using testing::ScratchDir;
 
-constexpr Address kAt{phase::kListing, 0x30};
+constexpr FailureSite kAt{phase::kListing, 0x30};
 
 // Pieces of every size around the block, a piece of several blocks, from a
 // start off a boundary, and the same through the text writer's lines and the
@@ -130,7 +130,7 @@ TEST(BlockFile, EveryWriteButTheLastEndsOnABlockBoundary) {
 
 // A close that fails tells that written bytes may be lost: the text writer
 // and the record file alike end the run with the report at the file's close
-// address, and leave the file closed with what was written.
+// site, and leave the file closed with what was written.
 TEST(BlockFile, AFailedCloseEndsTheRunForBothWriters) {
   ScratchDir dir;
   TextWriter text = createTextWriter("TEXT", kAt);
@@ -155,7 +155,7 @@ TEST(BlockFile, AFailedCloseEndsTheRunForBothWriters) {
       ADD_FAILURE() << c.what << ": closed without a report";
     } catch (const RunEnd& end) {
       EXPECT_EQ(end.failureText, "Device I/O error") << c.what;
-      EXPECT_EQ(end.address.operation, kAt.operation + fileop::kClose) << c.what;
+      EXPECT_EQ(end.site.operation, kAt.operation + fileop::kClose) << c.what;
     }
     const char* faulted = platform::faultedCall();
     platform::injectFault(0, {});

@@ -102,7 +102,7 @@ std::string resolveFileName(const std::string& name) {
   return resolve(mapDriveLetter(name, unmapped), error, failedDirectory);
 }
 
-std::string resolveFileName(const std::string& name, Address address) {
+std::string resolveFileName(const std::string& name, FailureSite site) {
   // The system would take the name only up to the NUL: another file.
   if (name.find('\0') != std::string::npos) {
     std::string shown;
@@ -113,18 +113,18 @@ std::string resolveFileName(const std::string& name, Address address) {
         shown.push_back(c);
       }
     }
-    failFatal("Bad file name", address + fileop::kOpen, shown, "a NUL byte inside the name");
+    failFatal("Bad file name", site + fileop::kOpen, shown, "a NUL byte inside the name");
   }
   SystemError error;
   std::string failedDirectory;
   std::string unmapped;
   std::string onDisk = mapDriveLetter(name, unmapped);
   if (!unmapped.empty()) {
-    failFatal("Path not found", address + fileop::kOpen, name,
+    failFatal("Path not found", site + fileop::kOpen, name,
               "no folder for drive " + name.substr(0, 2) + " (set " + unmapped + ")");
   }
   std::string resolved = resolve(onDisk, error, failedDirectory);
-  if (error) failSystem(error, failedDirectory, address + fileop::kOpen);
+  if (error) failSystem(error, failedDirectory, site + fileop::kOpen);
   return resolved;
 }
 
@@ -134,22 +134,22 @@ bool fileExists(const std::string& resolved) {
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
-  return sameFile(pathState(a), b);
+  return sameFile(lookUpFile(a), b);
 }
 
-PathState pathState(const std::string& path) {
-  PathState state;
+FileLookup lookUpFile(const std::string& path) {
+  FileLookup state;
   state.error = platform::pathStatus(path, true, state.status);
   return state;
 }
 
-bool sameFile(const PathState& state, const std::string& other) {
+bool sameFile(const FileLookup& state, const std::string& other) {
   if (state.error) return false;
   FileStatus status;
   return !platform::pathStatus(other, true, status) && isSameFile(state.status, status);
 }
 
-std::string followLinks(const std::string& path, Address address) {
+std::string followLinks(const std::string& path, FailureSite site) {
   constexpr int kMaxLinkHops = 40;
   std::string current = path;
   for (int hops = 0;; ++hops) {
@@ -161,9 +161,9 @@ std::string followLinks(const std::string& path, Address address) {
       return current;
     }
     // A loop of links.
-    if (hops == kMaxLinkHops) failFatal("Device I/O error", address, path, "too many links");
+    if (hops == kMaxLinkHops) failFatal("Device I/O error", site, path, "too many links");
     std::string target;
-    if (SystemError error = platform::readLink(current, target)) failSystem(error, path, address);
+    if (SystemError error = platform::readLink(current, target)) failSystem(error, path, site);
     if (target.empty() || target.front() != '/') target.insert(0, directoryOf(current));
     current = target;
   }
@@ -194,7 +194,7 @@ std::string workFileName(const WorkFileNames& names, WorkFile file) {
   return names.known ? names.names[index] : resolveFileName(kWorkFiles[index]);
 }
 
-bool isWorkFile(const std::string& path, const PathState& state, const WorkFileNames& names) {
+bool isWorkFile(const std::string& path, const FileLookup& state, const WorkFileNames& names) {
   if (!state.error) {
     for (std::size_t i = 0; i < std::size(kWorkFiles); ++i) {
       if (sameFile(state, workFileName(names, static_cast<WorkFile>(i)))) return true;
@@ -209,7 +209,7 @@ bool isWorkFile(const std::string& path, const PathState& state, const WorkFileN
 }
 
 bool isWorkFile(const std::string& path, const WorkFileNames& names) {
-  return isWorkFile(path, pathState(path), names);
+  return isWorkFile(path, lookUpFile(path), names);
 }
 
 void removeWorkFiles(WorkFileNames& names) {

@@ -22,13 +22,13 @@ namespace orvanel {
 // created, without them.
 std::string resolveFileName(const std::string& name);
 
-// As above, for a file the run is about to open at address: a directory on
+// As above, for a file the run is about to open at site: a directory on
 // the path that cannot be read ends the run with the fatal error report at
-// address + fileop::kOpen, since the name as written could be another file;
+// site + fileop::kOpen, since the name as written could be another file;
 // so does a drive letter that no variable maps where the system has none.
 // A name holding a NUL byte is "Bad file name" there, before any look-up
 // (the standard-error line shows the NUL as ^@).
-std::string resolveFileName(const std::string& name, Address address);
+std::string resolveFileName(const std::string& name, FailureSite site);
 
 // True when the resolved name exists (of any kind).
 bool fileExists(const std::string& resolved);
@@ -37,20 +37,20 @@ bool fileExists(const std::string& resolved);
 bool sameFile(const std::string& a, const std::string& b);
 
 // The file that path stands for once every link on the way is followed; a
-// link that cannot be read ends the run at address. A name of one of the
+// link that cannot be read ends the run at site. A name of one of the
 // program's own descriptors (platform::namesOwnDescriptor) is not followed.
-std::string followLinks(const std::string& path, Address address);
+std::string followLinks(const std::string& path, FailureSite site);
 
 // What the system said of the file a name leads to (links followed): the
 // failure, or its status.
-struct PathState {
+struct FileLookup {
   platform::SystemError error;
   platform::FileStatus status;
 };
-PathState pathState(const std::string& path);
+FileLookup lookUpFile(const std::string& path);
 
 // True when state describes an existing file that other leads to as well.
-bool sameFile(const PathState& state, const std::string& other);
+bool sameFile(const FileLookup& state, const std::string& other);
 
 // The work files of a run, in the order the clean-up deletes them.
 inline constexpr const char* kWorkFiles[] = {"THOLD", "TEMPX", "TEMPHOLD", "TEMP", "CONFSEQ"};
@@ -77,8 +77,8 @@ std::string resolveWorkFileIn(const std::vector<std::string>& entries, const cha
 // True when path is one of the run's work files: the same file as one that
 // exists, or, for one not there yet, its name in the current directory in any
 // letter case. A link is taken as it is; follow it first to know its target.
-// state is pathState(path).
-bool isWorkFile(const std::string& path, const PathState& state, const WorkFileNames& names);
+// state is lookUpFile(path).
+bool isWorkFile(const std::string& path, const FileLookup& state, const WorkFileNames& names);
 bool isWorkFile(const std::string& path, const WorkFileNames& names);
 
 // Deletes each work file in the current directory that exists as a regular

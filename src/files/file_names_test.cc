@@ -227,10 +227,10 @@ TEST(FileNames, WorkFilesAreTheSameFileOrTheNameHere) {
   EXPECT_FALSE(isWorkFile("CONFS.DAT", names));
   if (!noLinks) {
     EXPECT_TRUE(isWorkFile("sub/copy", names));
-    EXPECT_TRUE(isWorkFile("sub/copy", pathState("sub/copy"), names));
+    EXPECT_TRUE(isWorkFile("sub/copy", lookUpFile("sub/copy"), names));
   }
-  EXPECT_TRUE(sameFile(pathState("TEMPX"), "tempx") || !pathExists("tempx"));
-  EXPECT_FALSE(sameFile(pathState("missing"), "missing"));
+  EXPECT_TRUE(sameFile(lookUpFile("TEMPX"), "tempx") || !pathExists("tempx"));
+  EXPECT_FALSE(sameFile(lookUpFile("missing"), "missing"));
 }
 
 }  // namespace

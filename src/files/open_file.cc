@@ -18,19 +18,19 @@ bool callAgain(const platform::SystemError& error) {
 
 }  // namespace
 
-platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, Address address) {
-  if (path.empty()) failFatal("Bad file name", address + fileop::kOpen, path, kEmptyNameCause);
+platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, FailureSite site) {
+  if (path.empty()) failFatal("Bad file name", site + fileop::kOpen, path, kEmptyNameCause);
   platform::File file;
   platform::SystemError error;
   do {
     error = platform::openFile(path, mode, file);
   } while (callAgain(error));
-  if (error) failSystem(error, path, address + fileop::kOpen);
+  if (error) failSystem(error, path, site + fileop::kOpen);
   return file;
 }
 
 std::size_t readOrFail(const platform::File& file, char* data, std::size_t size,
-                       const std::string& path, Address address) {
+                       const std::string& path, FailureSite site) {
   std::size_t total = 0;
   for (;;) {
     std::size_t got = 0;
@@ -39,17 +39,18 @@ std::size_t readOrFail(const platform::File& file, char* data, std::size_t size,
     total += got;
     if (total < size && callAgain(error)) continue;
     if (error && error.kind != platform::ErrorKind::kInterrupted) {
-      failSystem(error, path, address + fileop::kRead);
+      failSystem(error, path, site + fileop::kRead);
     }
     return total;
   }
 }
 
-std::int64_t failOnDirectory(const platform::File& file, const std::string& path, Address address) {
+std::int64_t failOnDirectory(const platform::File& file, const std::string& path,
+                             FailureSite site) {
   platform::FileStatus status;
   if (platform::fileStatus(file, status)) return -1;
   if (status.type == platform::FileType::kDirectory) {
-    failFatal(kAccessText, address + fileop::kOpen, path, kDirectoryCause);
+    failFatal(kAccessText, site + fileop::kOpen, path, kDirectoryCause);
   }
   return status.type == platform::FileType::kRegular ? status.size : -1;
 }

@@ -10,22 +10,22 @@
 namespace orvanel {
 
 // Opens path (name already resolved) or ends the run with the fatal error
-// report at address + fileop::kOpen. An interruption of a blocking open (a
+// report at site + fileop::kOpen. An interruption of a blocking open (a
 // FIFO) ends the run when an interrupt is pending, else the open is made again.
-platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, Address address);
+platform::File openFileOrFail(const std::string& path, platform::OpenMode mode, FailureSite site);
 
 // Reads up to size bytes at the file's current position into data and
 // returns how many came: fewer only at the end of the file, 0 there. A
-// failure ends the run with the fatal error report at address +
+// failure ends the run with the fatal error report at site +
 // fileop::kRead. A read that an interruption cut short goes on, as the open
 // above is made again.
 std::size_t readOrFail(const platform::File& file, char* data, std::size_t size,
-                       const std::string& path, Address address);
+                       const std::string& path, FailureSite site);
 
 // Ends the run with "Path/File access error" when the open file is a
 // directory, which opens for reading as if it were a file. Returns the size
 // of a regular file, -1 for any other kind or when the status is not known.
-std::int64_t failOnDirectory(const platform::File& file, const std::string& path, Address address);
+std::int64_t failOnDirectory(const platform::File& file, const std::string& path, FailureSite site);
 
 // Creates a new file beside target (in its directory) under a name no other
 // file has, for writing, and sets temporary to that name; the file is to

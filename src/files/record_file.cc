@@ -34,17 +34,17 @@ platform::OpenMode modeFor(RecordAccess access) {
 }  // namespace
 
 RecordFile openRecordFile(const std::string& path, std::size_t length, RecordAccess access,
-                          Address address) {
-  return adoptRecordFile(openFileOrFail(path, modeFor(access), address), path, length, address);
+                          FailureSite site) {
+  return adoptRecordFile(openFileOrFail(path, modeFor(access), site), path, length, site);
 }
 
 RecordFile adoptRecordFile(platform::File opened, const std::string& path, std::size_t length,
-                           Address address) {
+                           FailureSite site) {
   RecordFile file;
   file.length = length;
   // The write buffer is made with the first record written.
-  file.blocks = blockFileOver(opened, path, address, BlockWrites::kAtOffsets, 0);
-  file.knownSize = failOnDirectory(file.blocks.file, path, address);
+  file.blocks = blockFileOver(opened, path, site, BlockWrites::kAtOffsets, 0);
+  file.knownSize = failOnDirectory(file.blocks.file, path, site);
   return file;
 }
 
@@ -53,7 +53,7 @@ std::int64_t recordCount(RecordFile& file) {
   if (file.knownSize >= 0) return file.knownSize / static_cast<std::int64_t>(file.length);
   platform::FileStatus status;
   if (platform::SystemError error = platform::fileStatus(file.blocks.file, status)) {
-    failSystem(error, file.blocks.path, file.blocks.address + fileop::kRead);
+    failSystem(error, file.blocks.path, file.blocks.site + fileop::kRead);
   }
   return status.size / static_cast<std::int64_t>(file.length);
 }
@@ -78,7 +78,7 @@ void fillRecordCache(RecordFile& file, std::int64_t k) {
   if (platform::SystemError error =
           platform::readFileAt(file.blocks.file, offset, file.cache.get(), wanted, got)) {
     file.cacheCount = 0;
-    failSystem(error, file.blocks.path, file.blocks.address + fileop::kRead);
+    failSystem(error, file.blocks.path, file.blocks.site + fileop::kRead);
   }
   file.cacheFirst = k;
   // Only records that were there when read are kept; a later read of a
@@ -97,7 +97,7 @@ void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char*
   std::size_t got = 0;
   if (platform::SystemError error =
           platform::readFileAt(file.blocks.file, offset, out, size, got)) {
-    failSystem(error, file.blocks.path, file.blocks.address + fileop::kRead);
+    failSystem(error, file.blocks.path, file.blocks.site + fileop::kRead);
   }
   std::memset(out + got, 0, size - got);
 }

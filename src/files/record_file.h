@@ -38,10 +38,10 @@ struct RecordFile {
 };
 
 RecordFile openRecordFile(const std::string& path, std::size_t length, RecordAccess access,
-                          Address address);
+                          FailureSite site);
 // Wraps an open file; the record file owns it from now on.
 RecordFile adoptRecordFile(platform::File opened, const std::string& path, std::size_t length,
-                           Address address);
+                           FailureSite site);
 // Whole records in the file; a trailing partial record does not count.
 std::int64_t recordCount(RecordFile& file);
 // Fills the cache with records k and on (used by readRecord).

@@ -19,7 +19,7 @@ using testing::readFile;
 using testing::ScratchDir;
 using testing::writeFile;
 
-constexpr Address kAddress{phase::kRunControl, 0x40};
+constexpr FailureSite kSite{phase::kRunControl, 0x40};
 
 std::string recordOf(RecordFile& file, std::int64_t k) {
   std::string out(file.length, '?');
@@ -43,7 +43,7 @@ TEST(RecordFile, ReadsEveryRecordAndPadsTheOneCutShort) {
     for (std::size_t shortBy : {std::size_t{0}, std::size_t{2}, std::size_t{4}}) {
       const std::string bytes = fileOfRecords(whole, shortBy);
       writeFile("RECORDS", bytes);
-      RecordFile file = openRecordFile("RECORDS", 5, RecordAccess::kReadOnly, kAddress);
+      RecordFile file = openRecordFile("RECORDS", 5, RecordAccess::kReadOnly, kSite);
       EXPECT_EQ(recordCount(file), whole);
       for (std::int64_t k = 1; k <= whole; ++k) {
         ASSERT_EQ(recordOf(file, k), bytes.substr(static_cast<std::size_t>(k - 1) * 5, 5))
@@ -78,8 +78,8 @@ TEST(RecordFile, TheSizeAtOpeningReadsAsTheFileItself) {
     for (std::size_t shortBy : {std::size_t{0}, std::size_t{3}}) {
       const std::string bytes = fileOfRecords(whole, shortBy);
       writeFile("RECORDS", bytes);
-      RecordFile known = openRecordFile("RECORDS", 5, RecordAccess::kReadOnly, kAddress);
-      RecordFile asked = openRecordFile("RECORDS", 5, RecordAccess::kReadOnly, kAddress);
+      RecordFile known = openRecordFile("RECORDS", 5, RecordAccess::kReadOnly, kSite);
+      RecordFile asked = openRecordFile("RECORDS", 5, RecordAccess::kReadOnly, kSite);
       EXPECT_EQ(known.knownSize, static_cast<std::int64_t>(bytes.size()));
       asked.knownSize = -1;
       EXPECT_EQ(recordCount(known), recordCount(asked));
@@ -91,7 +91,7 @@ TEST(RecordFile, TheSizeAtOpeningReadsAsTheFileItself) {
   }
   // Once written to, the file is asked.
   writeFile("RECORDS", fileOfRecords(2, 0));
-  RecordFile file = openRecordFile("RECORDS", 5, RecordAccess::kReadWrite, kAddress);
+  RecordFile file = openRecordFile("RECORDS", 5, RecordAccess::kReadWrite, kSite);
   writeRecord(file, 4, "ddddd");
   EXPECT_EQ(recordCount(file), 4);
   EXPECT_EQ(recordOf(file, 3), std::string(5, '\0'));
@@ -102,7 +102,7 @@ TEST(RecordFile, AnEmptyOrShortFileReadsAsNul) {
   ScratchDir scratch;
   for (const std::string& bytes : {std::string(), std::string("ab")}) {
     writeFile("RECORDS", bytes);
-    RecordFile file = openRecordFile("RECORDS", 5, RecordAccess::kReadOnly, kAddress);
+    RecordFile file = openRecordFile("RECORDS", 5, RecordAccess::kReadOnly, kSite);
     EXPECT_EQ(recordCount(file), 0);
     EXPECT_EQ(recordOf(file, 1), (bytes + std::string(5, '\0')).substr(0, 5));
     closeRecordFile(file);
@@ -112,7 +112,7 @@ TEST(RecordFile, AnEmptyOrShortFileReadsAsNul) {
 TEST(RecordFile, WritesAreReadBack) {
   ScratchDir scratch;
   writeFile("RECORDS", fileOfRecords(10, 2));
-  RecordFile file = openRecordFile("RECORDS", 5, RecordAccess::kReadWrite, kAddress);
+  RecordFile file = openRecordFile("RECORDS", 5, RecordAccess::kReadWrite, kSite);
   EXPECT_EQ(recordOf(file, 3), "ccccc");
   // Inside the file, over the record cut short, and past the end.
   writeRecord(file, 3, "CCCCC");
@@ -133,7 +133,7 @@ TEST(RecordFile, WritesAreReadBack) {
 TEST(RecordFile, BatchedWritesEndAsWritesInPlace) {
   ScratchDir scratch;
   writeFile("RECORDS", "");
-  RecordFile file = openRecordFile("RECORDS", 3, RecordAccess::kReadWrite, kAddress);
+  RecordFile file = openRecordFile("RECORDS", 3, RecordAccess::kReadWrite, kSite);
   std::string expected;
   Random random{5};
   std::int64_t k = 1;
@@ -165,7 +165,7 @@ TEST(RecordFile, LongRunsAcrossBlockBoundaries) {
   ScratchDir scratch;
   writeFile("RECORDS", "");
   constexpr std::size_t kLength = 25;
-  RecordFile file = openRecordFile("RECORDS", kLength, RecordAccess::kReadWrite, kAddress);
+  RecordFile file = openRecordFile("RECORDS", kLength, RecordAccess::kReadWrite, kSite);
   std::string expected;
   const auto put = [&](std::int64_t k, char fill) {
     const std::string record(kLength, fill);
@@ -197,8 +197,8 @@ TEST(RecordFile, ArraysWriteAsPointersDo) {
   writeFile("ARRAYS", "");
   writeFile("POINTERS", "");
   constexpr std::size_t kLength = 20;
-  RecordFile arrays = openRecordFile("ARRAYS", kLength, RecordAccess::kReadWrite, kAddress);
-  RecordFile pointers = openRecordFile("POINTERS", kLength, RecordAccess::kReadWrite, kAddress);
+  RecordFile arrays = openRecordFile("ARRAYS", kLength, RecordAccess::kReadWrite, kSite);
+  RecordFile pointers = openRecordFile("POINTERS", kLength, RecordAccess::kReadWrite, kSite);
   std::string expected;
   Random random{11};
   std::int64_t k = 1;
@@ -238,7 +238,7 @@ TEST(RecordFile, RecordsWrittenInTheRoomEndAsWritesInPlace) {
   ScratchDir scratch;
   constexpr std::size_t kLength = 20;
   writeFile("RECORDS", std::string(300 * kLength, '.'));
-  RecordFile file = openRecordFile("RECORDS", kLength, RecordAccess::kReadWrite, kAddress);
+  RecordFile file = openRecordFile("RECORDS", kLength, RecordAccess::kReadWrite, kSite);
   std::string expected(300 * kLength, '.');
   // Record r as the file holds it: NUL past the end.
   const auto held = [&expected](std::int64_t r) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/listing_fixture.h"
+#include "tests/support/listing_fixture.h"
 
 namespace orvanel::testing {
 namespace {

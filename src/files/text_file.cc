@@ -27,7 +27,7 @@ bool refill(TextReader& reader) {
   reserveBlock(reader.buffer, kFileBlockBytes);
   const std::size_t room = reader.buffer.capacity;
   const std::size_t got =
-      readOrFail(reader.file, reader.buffer.bytes.get(), room, reader.path, reader.address);
+      readOrFail(reader.file, reader.buffer.bytes.get(), room, reader.path, reader.site);
   reader.position = 0;
   reader.filled = got;
   // Fewer bytes than asked for come only at the end, of any kind of file.
@@ -37,16 +37,16 @@ bool refill(TextReader& reader) {
 
 }  // namespace
 
-TextReader openTextReader(const std::string& path, Address address) {
-  return adoptTextReader(openFileOrFail(path, platform::OpenMode::kRead, address), path, address);
+TextReader openTextReader(const std::string& path, FailureSite site) {
+  return adoptTextReader(openFileOrFail(path, platform::OpenMode::kRead, site), path, site);
 }
 
-TextReader adoptTextReader(platform::File file, const std::string& path, Address address) {
+TextReader adoptTextReader(platform::File file, const std::string& path, FailureSite site) {
   TextReader reader;
   reader.path = path;
-  reader.address = address;
+  reader.site = site;
   reader.file = OwnedFile(file);
-  reader.regularSize = failOnDirectory(reader.file, path, address);
+  reader.regularSize = failOnDirectory(reader.file, path, site);
   return reader;
 }
 
@@ -84,7 +84,7 @@ bool readLine(TextReader& reader, std::string& line) {
 
 void readExpectedLine(TextReader& reader, std::string& line) {
   if (!readLine(reader, line)) {
-    failFatal(kPastEndText, reader.address + fileop::kPastEnd, reader.path, kPastEndCause);
+    failFatal(kPastEndText, reader.site + fileop::kPastEnd, reader.path, kPastEndCause);
   }
 }
 
@@ -93,7 +93,7 @@ void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_v
   // Past the bound the file is refused before its bytes take the memory.
   const std::size_t bound = mostBytes == SIZE_MAX ? SIZE_MAX : mostBytes + 1;
   auto refuse = [&reader, tooLarge]() {
-    failFatal("Out of memory", reader.address + fileop::kRead, reader.path, tooLarge);
+    failFatal("Out of memory", reader.site + fileop::kRead, reader.path, tooLarge);
   };
   text.size = 0;
   const std::size_t buffered = reader.filled - reader.position;
@@ -130,7 +130,7 @@ void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_v
       }
       const std::size_t room = text.capacity - text.size;
       const std::size_t got =
-          readOrFail(reader.file, text.bytes.get() + text.size, room, reader.path, reader.address);
+          readOrFail(reader.file, text.bytes.get() + text.size, room, reader.path, reader.site);
       text.size += got;
       if (got < room) break;
     }
@@ -146,15 +146,14 @@ void closeReader(TextReader& reader) {
   platform::closeFile(reader.file);
 }
 
-TextWriter createTextWriter(const std::string& path, Address address) {
-  return adoptTextWriter(openFileOrFail(path, platform::OpenMode::kWriteTruncate, address), path,
-                         address);
+TextWriter createTextWriter(const std::string& path, FailureSite site) {
+  return adoptTextWriter(openFileOrFail(path, platform::OpenMode::kWriteTruncate, site), path,
+                         site);
 }
 
-TextWriter adoptTextWriter(platform::File file, const std::string& path, Address address) {
+TextWriter adoptTextWriter(platform::File file, const std::string& path, FailureSite site) {
   // A block and room for the line that reaches past its end.
-  return TextWriter{
-      blockFileOver(file, path, address, BlockWrites::kInOrder, kFileBlockBytes + 256)};
+  return TextWriter{blockFileOver(file, path, site, BlockWrites::kInOrder, kFileBlockBytes + 256)};
 }
 
 }  // namespace orvanel

@@ -28,11 +28,11 @@ inline std::string_view textOf(const TextBlock& block) {
 // A text file read line by line. A line ends at CR LF, LF alone or CR alone;
 // the line end is not part of the line; a last line without a line end is
 // still a line; a Ctrl-Z byte ends the file. Failures end the run with the
-// fatal error report at the reader's address.
+// fatal error report at the reader's site.
 struct TextReader {
   OwnedFile file;
   std::string path;
-  Address address;
+  FailureSite site;
   TextBlock buffer;
   std::size_t position = 0;
   std::size_t filled = 0;
@@ -43,9 +43,9 @@ struct TextReader {
 };
 
 // Opens an existing file (name already resolved) for reading only.
-TextReader openTextReader(const std::string& path, Address address);
+TextReader openTextReader(const std::string& path, FailureSite site);
 // Wraps a file open for reading; the reader owns it from now on.
-TextReader adoptTextReader(platform::File file, const std::string& path, Address address);
+TextReader adoptTextReader(platform::File file, const std::string& path, FailureSite site);
 // Reads the next line into line; false when the file holds no further line.
 bool readLine(TextReader& reader, std::string& line);
 // Reads the next line, or ends the run with "Input past end of file".
@@ -54,7 +54,7 @@ void readExpectedLine(TextReader& reader, std::string& line);
 // lines that readLine would read from it one by one: views into text. The
 // room text already has is used again. A file of more than mostBytes bytes
 // (one that never ends, /dev/zero) ends the run with "Out of memory" at the
-// reader's read address, tooLarge the cause; text never holds more than
+// reader's read site, tooLarge the cause; text never holds more than
 // one byte past the bound.
 void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_view>& lines,
                   std::size_t mostBytes = SIZE_MAX, std::string_view tooLarge = {});
@@ -70,9 +70,9 @@ struct TextWriter {
 };
 
 // Creates the file (name already resolved), or empties it if it exists.
-TextWriter createTextWriter(const std::string& path, Address address);
+TextWriter createTextWriter(const std::string& path, FailureSite site);
 // Wraps an open file; the writer owns it from now on.
-TextWriter adoptTextWriter(platform::File file, const std::string& path, Address address);
+TextWriter adoptTextWriter(platform::File file, const std::string& path, FailureSite site);
 
 // Room for a line of up to length bytes, at the end of what is buffered: a
 // line made where it is written needs no copy. It is written by endLine and

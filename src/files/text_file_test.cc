@@ -19,7 +19,7 @@ using testing::readFile;
 using testing::ScratchDir;
 using testing::writeFile;
 
-constexpr Address kAt{phase::kValidation, 0x40};
+constexpr FailureSite kAt{phase::kValidation, 0x40};
 
 std::vector<std::string> linesOf(const std::string& bytes) {
   writeFile("file.txt", bytes);
@@ -113,8 +113,8 @@ TEST(TextReader, FailuresAreFatal) {
       EXPECT_TRUE(end.fatal);
       EXPECT_EQ(end.exitCode, 255);
       EXPECT_EQ(end.failureText, c.text);
-      EXPECT_EQ(end.address.phase, kAt.phase);
-      EXPECT_EQ(end.address.operation, kAt.operation + fileop::kOpen);
+      EXPECT_EQ(end.site.phase, kAt.phase);
+      EXPECT_EQ(end.site.operation, kAt.operation + fileop::kOpen);
     }
   }
 
@@ -127,7 +127,7 @@ TEST(TextReader, FailuresAreFatal) {
     ADD_FAILURE() << "read past the end";
   } catch (const RunEnd& end) {
     EXPECT_EQ(end.failureText, "Input past end of file");
-    EXPECT_EQ(end.address.operation, kAt.operation + fileop::kPastEnd);
+    EXPECT_EQ(end.site.operation, kAt.operation + fileop::kPastEnd);
   }
 }
 
@@ -169,7 +169,7 @@ TEST(TextReader, AllLinesRefusedPastTheBound) {
           } catch (const RunEnd& end) {
             EXPECT_NE(path, "fits");
             EXPECT_EQ(end.failureText, "Out of memory");
-            EXPECT_EQ(end.address.operation, kAt.operation + fileop::kRead);
+            EXPECT_EQ(end.site.operation, kAt.operation + fileop::kRead);
             EXPECT_EQ(end.cause, "too large");
             EXPECT_LE(text.capacity, bound + 1);
           }

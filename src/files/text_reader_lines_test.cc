@@ -22,7 +22,7 @@ using testing::writeFile;
 // sizeKnown false reads as for a file of no known size, to its end.
 std::vector<std::string> linesOf(const std::string& bytes, bool sizeKnown = true) {
   writeFile("LINES", bytes);
-  TextReader reader = openTextReader("LINES", Address{});
+  TextReader reader = openTextReader("LINES", FailureSite{});
   if (!sizeKnown) reader.regularSize = -1;
   std::vector<std::string> lines;
   std::string line;
@@ -79,7 +79,7 @@ TEST(TextReaderLines, LinesAcrossTheReadBlock) {
 // All the lines at once, after the first `before` read one by one.
 std::vector<std::string> allLinesOf(const std::string& bytes, int before, bool sizeKnown = true) {
   writeFile("LINES", bytes);
-  TextReader reader = openTextReader("LINES", Address{});
+  TextReader reader = openTextReader("LINES", FailureSite{});
   if (!sizeKnown) reader.regularSize = -1;
   std::vector<std::string> lines;
   std::string line;
@@ -150,7 +150,7 @@ TEST(TextReaderLines, ATextBlockUsedAgainHoldsOnlyTheNewFile) {
   for (bool sizeKnown : {true, false}) {
     for (const std::string& bytes : texts) {
       const std::vector<std::string> expected = linesOf(bytes);
-      TextReader reader = openTextReader("LINES", Address{});
+      TextReader reader = openTextReader("LINES", FailureSite{});
       if (!sizeKnown) reader.regularSize = -1;
       readAllLines(reader, text, views);
       EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), expected)

@@ -17,7 +17,7 @@ std::size_t indexOf(WorkFile file) {
 }  // namespace
 
 OpenedWorkFile createWorkFile(const WorkFileNames& names, WorkFilesMade& made, WorkFile file,
-                              Address address) {
+                              FailureSite site) {
   OpenedWorkFile opened;
   opened.path = workFileName(names, file);
   SystemError error;
@@ -26,13 +26,13 @@ OpenedWorkFile createWorkFile(const WorkFileNames& names, WorkFilesMade& made, W
   } while (error.kind == ErrorKind::kInterrupted && retryAfterSignal());
   // The clean-up removed it: whatever stands there now was put there since.
   if (error.kind == ErrorKind::kExists) {
-    failFatal(kAccessText, address + fileop::kOpen, opened.path, causeOf(error));
+    failFatal(kAccessText, site + fileop::kOpen, opened.path, causeOf(error));
   }
-  if (error) failSystem(error, opened.path, address + fileop::kOpen);
+  if (error) failSystem(error, opened.path, site + fileop::kOpen);
   platform::FileStatus status;
   if (SystemError failed = platform::fileStatus(opened.file, status)) {
     platform::closeFile(opened.file);
-    failSystem(failed, opened.path, address + fileop::kOpen);
+    failSystem(failed, opened.path, site + fileop::kOpen);
   }
   made.status[indexOf(file)] = status;
   made.made[indexOf(file)] = true;
@@ -40,28 +40,28 @@ OpenedWorkFile createWorkFile(const WorkFileNames& names, WorkFilesMade& made, W
 }
 
 OpenedWorkFile recreateWorkFile(const WorkFileNames& names, WorkFilesMade& made, WorkFile file,
-                                Address address) {
+                                FailureSite site) {
   const std::string path = workFileName(names, file);
   SystemError error = platform::removeFile(path);
   if (error && error.kind != ErrorKind::kNotFound) {
-    failSystem(error, path, address + fileop::kOpen);
+    failSystem(error, path, site + fileop::kOpen);
   }
   made.made[indexOf(file)] = false;
-  return createWorkFile(names, made, file, address);
+  return createWorkFile(names, made, file, site);
 }
 
 OpenedWorkFile reopenWorkFile(const WorkFileNames& names, const WorkFilesMade& made, WorkFile file,
-                              Address address) {
+                              FailureSite site) {
   OpenedWorkFile opened;
   opened.path = workFileName(names, file);
-  opened.file = openFileOrFail(opened.path, platform::OpenMode::kReadNoFollow, address);
+  opened.file = openFileOrFail(opened.path, platform::OpenMode::kReadNoFollow, site);
   if (!made.made[indexOf(file)]) return opened;
   platform::FileStatus status;
   SystemError error = platform::fileStatus(opened.file, status);
   if (error || !isSameFile(status, made.status[indexOf(file)])) {
     platform::closeFile(opened.file);
-    if (error) failSystem(error, opened.path, address + fileop::kOpen);
-    failFatal(kAccessText, address + fileop::kOpen, opened.path, "not the file the run made");
+    if (error) failSystem(error, opened.path, site + fileop::kOpen);
+    failFatal(kAccessText, site + fileop::kOpen, opened.path, "not the file the run made");
   }
   return opened;
 }

@@ -25,20 +25,20 @@ struct OpenedWorkFile {
 
 // Creates the work file new, for writing, never through a link, and keeps
 // what it is. A file or link under its name (planted since the clean-up)
-// ends the run with "Path/File access error" at address + fileop::kOpen;
+// ends the run with "Path/File access error" at site + fileop::kOpen;
 // nothing is written to it.
 OpenedWorkFile createWorkFile(const WorkFileNames& names, WorkFilesMade& made, WorkFile file,
-                              Address address);
+                              FailureSite site);
 
 // As createWorkFile, for a work file the run made before and now writes
 // anew: the old one is deleted first.
 OpenedWorkFile recreateWorkFile(const WorkFileNames& names, WorkFilesMade& made, WorkFile file,
-                                Address address);
+                                FailureSite site);
 
 // Opens the work file for reading, not through a link; once the run has
 // made it, a name that leads to another file ends the run as above. One the
 // run did not make (a test lays it out) is opened as it stands.
 OpenedWorkFile reopenWorkFile(const WorkFileNames& names, const WorkFilesMade& made, WorkFile file,
-                              Address address);
+                              FailureSite site);
 
 }  // namespace orvanel

@@ -21,9 +21,9 @@ std::string endOf(Step step) {
   try {
     step();
   } catch (const RunEnd& end) {
-    char address[16];
-    std::snprintf(address, sizeof address, " %04X:%04X", end.address.phase, end.address.operation);
-    return end.failureText + address;
+    char site[16];
+    std::snprintf(site, sizeof site, " %04X:%04X", end.site.phase, end.site.operation);
+    return end.failureText + site;
   }
   return "";
 }
@@ -34,7 +34,7 @@ bool linkTo(const std::string& target, const std::string& name) {
   return !error;
 }
 
-constexpr Address kAt{phase::kSorting, 0x40};
+constexpr FailureSite kAt{phase::kSorting, 0x40};
 const std::string kRefused = "Path/File access error 0004:0040";
 
 TEST(WorkFiles, MadeNewAndReadBackAsMade) {

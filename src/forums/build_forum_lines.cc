@@ -9,7 +9,7 @@
 
 #include "forums/range_index.h"
 #include "forums/work_records.h"
-#include "state/progress.h"
+#include "screens/progress.h"
 #include "state/settings.h"
 
 namespace orvanel {
@@ -56,8 +56,8 @@ std::int64_t quietStretch(const RecordFile& names, const TextWriter& forumLines,
 
 void buildForumLines(Run& run, std::int64_t nameCount) {
   // Failures on the two files during this phase are reported as this phase's.
-  run.forumLines.blocks.address = Address{phase::kForumRecords, 0x10};
-  run.names.blocks.address = Address{phase::kForumRecords, 0x20};
+  run.forumLines.blocks.site = FailureSite{phase::kForumRecords, 0x10};
+  run.nameRecords.blocks.site = FailureSite{phase::kForumRecords, 0x20};
   CursorPosition progress = beginProgress(run.console, "Creating Forum Records        : ");
   const bool limitReached = nameCount > kForumLimit;
   const std::int64_t considered = std::min(nameCount, kForumLimit);
@@ -68,7 +68,7 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
   std::string line;  // one text for every line not in fixed columns
   // Held here rather than read through run again after every byte written.
   Console& console = run.console;
-  RecordFile& names = run.names;
+  RecordFile& names = run.nameRecords;
   TextWriter& forumLines = run.forumLines;
   const RangeLookup lookup = rangeLookup(run.ranges, index);
   // What each entry's lines take from it, made once for the entry rather
@@ -143,11 +143,11 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
     ++i;
   }
   closeWriter(run.forumLines);
-  closeRecordFile(run.names);
+  closeRecordFile(run.nameRecords);
   // Their buffers given back now, so that the sort's text takes their pages
   // rather than fresh ones.
   run.forumLines = TextWriter{};
-  run.names = RecordFile{};
+  run.nameRecords = RecordFile{};
   if (limitReached) {
     endProgress(run.console, progress, "MAXIMUM FORUMS REACHED", kLimitColour);
   } else {

@@ -30,9 +30,9 @@ struct ForumRecords {
       records += record;
     }
     writeFile("TEMP", records);
-    run.names = openRecordFile("TEMP", 20, RecordAccess::kReadOnly, Address{});
+    run.nameRecords = openRecordFile("TEMP", 20, RecordAccess::kReadOnly, FailureSite{});
     run.ranges = ranges;
-    run.forumLines = createTextWriter("TEMPHOLD", Address{});
+    run.forumLines = createTextWriter("TEMPHOLD", FailureSite{});
     for (const std::string& line : configured) writeLine(run.forumLines, line);
     run.forumCount = static_cast<std::int64_t>(configured.size());
   }
@@ -77,7 +77,7 @@ TEST(BuildForumLines, SkipsEmptyNamesAndConferencesOutsideEveryRange) {
                   "ABC-Go                        3", "ABC-  Indented                5"}));
   EXPECT_EQ(f.run.forumCount, 4);
   EXPECT_FALSE(isOpen(f.run.forumLines));
-  EXPECT_FALSE(isOpen(f.run.names));
+  EXPECT_FALSE(isOpen(f.run.nameRecords));
 }
 
 // A name is passed over only when all of its 14 bytes are blanks: one byte

@@ -4,31 +4,31 @@
 
 #include "files/file_names.h"
 #include "forums/work_records.h"
-#include "state/progress.h"
+#include "screens/progress.h"
 
 namespace orvanel {
 
 std::int64_t extractNames(Run& run, const std::string& inputFile) {
-  constexpr Address kNamesFile{phase::kExtraction, 0x10};
-  constexpr Address kConferenceFile{phase::kExtraction, 0x20};
-  constexpr Address kNamesReopened{phase::kExtraction, 0x30};
-  constexpr Address kRejectedName{phase::kExtraction, 0x40};
-  constexpr Address kFollowLink{phase::kExtraction, 0x41};
+  constexpr FailureSite kNamesFile{phase::kExtraction, 0x10};
+  constexpr FailureSite kConferenceFile{phase::kExtraction, 0x20};
+  constexpr FailureSite kNamesReopened{phase::kExtraction, 0x30};
+  constexpr FailureSite kRejectedName{phase::kExtraction, 0x40};
+  constexpr FailureSite kFollowLink{phase::kExtraction, 0x41};
   CursorPosition progress = beginProgress(run.console, "Extracting Forum Names        : ");
   // Read as the conference file, a work file would be read while it is
   // being written.
   std::string conferencePath = resolveFileName(inputFile, kConferenceFile);
   std::string target = followLinks(conferencePath, kFollowLink);
-  PathState state = pathState(conferencePath);
-  if (isWorkFile(conferencePath, state, run.workFiles) ||
-      (target != conferencePath && isWorkFile(target, run.workFiles))) {
+  FileLookup state = lookUpFile(conferencePath);
+  if (isWorkFile(conferencePath, state, run.workFileNames) ||
+      (target != conferencePath && isWorkFile(target, run.workFileNames))) {
     failFatal(kAccessText, kRejectedName, conferencePath, "is a work file");
   }
   // TEMP comes before the conference file is opened, so that a conference
   // file that cannot be opened leaves an empty TEMP, as every later failure
   // of the phase leaves the TEMP it has written.
   OpenedWorkFile namesFile =
-      createWorkFile(run.workFiles, run.workFilesMade, WorkFile::kTemp, kNamesFile);
+      createWorkFile(run.workFileNames, run.workFilesMade, WorkFile::kTemp, kNamesFile);
   RecordFile names = adoptRecordFile(namesFile.file, namesFile.path, kNameRecordLength, kNamesFile);
   // A link into a folder that is not there (a share not mounted) tells of
   // the folder missing, as its target would.
@@ -73,8 +73,9 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
   closeRecordFile(names);
   closeRecordFile(conferences);
   OpenedWorkFile reopened =
-      reopenWorkFile(run.workFiles, run.workFilesMade, WorkFile::kTemp, kNamesReopened);
-  run.names = adoptRecordFile(reopened.file, reopened.path, kNameRecordLength, kNamesReopened);
+      reopenWorkFile(run.workFileNames, run.workFilesMade, WorkFile::kTemp, kNamesReopened);
+  run.nameRecords =
+      adoptRecordFile(reopened.file, reopened.path, kNameRecordLength, kNamesReopened);
   endProgress(run.console, progress);
   return nameCount;
 }

@@ -44,8 +44,8 @@ TEST(ExtractNames, CopiesEveryNameWithNulsAsBlanks) {
   EXPECT_EQ(rowText(consoleScreen(x.console), 1), "Extracting Forum Names        : COMPLETE");
   EXPECT_EQ(cellAt(consoleScreen(x.console), 1, 33).colour, kCompleteColour);
   // TEMP is left open for reading by the next phase.
-  ASSERT_TRUE(isOpen(x.run.names));
-  EXPECT_EQ(recordCount(x.run.names), 4);
+  ASSERT_TRUE(isOpen(x.run.nameRecords));
+  EXPECT_EQ(recordCount(x.run.nameRecords), 4);
 }
 
 TEST(ExtractNames, CountsOnlyWholeRecords) {
@@ -84,8 +84,8 @@ TEST(ExtractNames, UnopenableFileIsFatalAfterAnEmptyTemp) {
     } catch (const RunEnd& end) {
       EXPECT_TRUE(end.fatal);
       EXPECT_EQ(end.failureText, c.failureText);
-      EXPECT_EQ(end.address.phase, phase::kExtraction);
-      EXPECT_EQ(end.address.operation, 0x20);
+      EXPECT_EQ(end.site.phase, phase::kExtraction);
+      EXPECT_EQ(end.site.operation, 0x20);
     }
     EXPECT_FALSE(pathExists("NEW.DAT"));
     ASSERT_TRUE(pathExists("TEMP"));
@@ -122,7 +122,7 @@ TEST(ExtractNames, RecordCutShortAfterCountingReadsAsBlanks) {
   ScratchDir dir;
   writeFile("CONFS.DAT", conferenceFile({"Kept", "Cut Away"}));
   RecordFile file =
-      openRecordFile("CONFS.DAT", kConferenceRecordLength, RecordAccess::kReadOnly, Address{});
+      openRecordFile("CONFS.DAT", kConferenceRecordLength, RecordAccess::kReadOnly, FailureSite{});
   ASSERT_EQ(recordCount(file), 2);
   std::filesystem::resize_file("CONFS.DAT", 213 + 3);
   ConferenceRecord record;

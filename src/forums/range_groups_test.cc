@@ -34,9 +34,9 @@ std::vector<std::string> networksOf(int count, const RangeTable& ranges) {
   std::string records;
   for (int i = 0; i < count; ++i) records += "Name                ";
   writeFile("TEMP", records);
-  run.names = openRecordFile("TEMP", 20, RecordAccess::kReadOnly, Address{});
+  run.nameRecords = openRecordFile("TEMP", 20, RecordAccess::kReadOnly, FailureSite{});
   run.ranges = ranges;
-  run.forumLines = createTextWriter("TEMPHOLD", Address{});
+  run.forumLines = createTextWriter("TEMPHOLD", FailureSite{});
   buildForumLines(run, count);
   std::vector<std::string> networks(static_cast<std::size_t>(count) + 1);
   std::string lines = readFile("TEMPHOLD");

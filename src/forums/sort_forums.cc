@@ -7,53 +7,53 @@
 #include "files/file_names.h"
 #include "forums/sort_order.h"
 #include "forums/work_records.h"
-#include "state/progress.h"
+#include "screens/progress.h"
 
 namespace orvanel {
 
 namespace {
 
-constexpr Address kSortInput{phase::kSorting, 0x10};
-constexpr Address kSortOutput{phase::kSorting, 0x20};
-constexpr Address kNumberFirstSource{phase::kSorting, 0x30};
-constexpr Address kNumberFirstFile{phase::kSorting, 0x40};
-constexpr Address kNumberFirstSortInput{phase::kSorting, 0x50};
-constexpr Address kNumberFirstSortOutput{phase::kSorting, 0x60};
-constexpr Address kNumberFirstSorted{phase::kSorting, 0x70};
-constexpr Address kSortedWritten{phase::kSorting, 0x80};
-constexpr Address kSortedFile{phase::kSorting, 0x90};
-constexpr Address kForumTableFile{phase::kSorting, 0xA0};
+constexpr FailureSite kSortInput{phase::kSorting, 0x10};
+constexpr FailureSite kSortOutput{phase::kSorting, 0x20};
+constexpr FailureSite kNumberFirstSource{phase::kSorting, 0x30};
+constexpr FailureSite kNumberFirstFile{phase::kSorting, 0x40};
+constexpr FailureSite kNumberFirstSortInput{phase::kSorting, 0x50};
+constexpr FailureSite kNumberFirstSortOutput{phase::kSorting, 0x60};
+constexpr FailureSite kNumberFirstSorted{phase::kSorting, 0x70};
+constexpr FailureSite kSortedWritten{phase::kSorting, 0x80};
+constexpr FailureSite kSortedFile{phase::kSorting, 0x90};
+constexpr FailureSite kForumTableFile{phase::kSorting, 0xA0};
 
 // The work file, opened for reading: the one this run made.
-TextReader readWorkFile(Run& run, WorkFile file, Address address) {
-  OpenedWorkFile opened = reopenWorkFile(run.workFiles, run.workFilesMade, file, address);
-  return adoptTextReader(opened.file, opened.path, address);
+TextReader readWorkFile(Run& run, WorkFile file, FailureSite site) {
+  OpenedWorkFile opened = reopenWorkFile(run.workFileNames, run.workFilesMade, file, site);
+  return adoptTextReader(opened.file, opened.path, site);
 }
 
 // The work file, made anew for writing.
-TextWriter writeWorkFile(Run& run, WorkFile file, Address address) {
-  OpenedWorkFile opened = createWorkFile(run.workFiles, run.workFilesMade, file, address);
-  return adoptTextWriter(opened.file, opened.path, address);
+TextWriter writeWorkFile(Run& run, WorkFile file, FailureSite site) {
+  OpenedWorkFile opened = createWorkFile(run.workFileNames, run.workFilesMade, file, site);
+  return adoptTextWriter(opened.file, opened.path, site);
 }
 
 // Writes the lines of the source file, sorted, to the target file (which may
 // be the source). No file is open while the lines are sorted.
 // The text and the lines are the caller's, so that later reads use their room
 // again.
-void sortFile(Run& run, WorkFile source, WorkFile target, Address inputAddress,
-              Address outputAddress, TextBlock& text, std::vector<std::string_view>& lines) {
+void sortFile(Run& run, WorkFile source, WorkFile target, FailureSite inputSite,
+              FailureSite outputSite, TextBlock& text, std::vector<std::string_view>& lines) {
   // The lines stay where they stand in the file's text, read in one piece.
-  TextReader reader = readWorkFile(run, source, inputAddress);
+  TextReader reader = readWorkFile(run, source, inputSite);
   readAllLines(reader, text, lines);
   closeReader(reader);
   sortLineViews(lines, textOf(text));
   TextWriter writer;
   if (target == source) {
     OpenedWorkFile opened =
-        recreateWorkFile(run.workFiles, run.workFilesMade, target, outputAddress);
-    writer = adoptTextWriter(opened.file, opened.path, outputAddress);
+        recreateWorkFile(run.workFileNames, run.workFilesMade, target, outputSite);
+    writer = adoptTextWriter(opened.file, opened.path, outputSite);
   } else {
-    writer = writeWorkFile(run, target, outputAddress);
+    writer = writeWorkFile(run, target, outputSite);
   }
   for (std::string_view sorted : lines) writeLine(writer, sorted);
   closeWriter(writer);
@@ -61,10 +61,10 @@ void sortFile(Run& run, WorkFile source, WorkFile target, Address inputAddress,
 
 // Writes each line of the source file, transformed, to the target file.
 void transformFile(Run& run, WorkFile source, WorkFile target,
-                   std::string (*transform)(std::string_view), Address inputAddress,
-                   Address outputAddress) {
-  TextWriter writer = writeWorkFile(run, target, outputAddress);
-  TextReader reader = readWorkFile(run, source, inputAddress);
+                   std::string (*transform)(std::string_view), FailureSite inputSite,
+                   FailureSite outputSite) {
+  TextWriter writer = writeWorkFile(run, target, outputSite);
+  TextReader reader = readWorkFile(run, source, inputSite);
   std::string line;
   while (readLine(reader, line)) writeLine(writer, transform(line));
   closeWriter(writer);
@@ -90,7 +90,7 @@ void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount)
 
   TextReader sorted = readWorkFile(run, WorkFile::kTempx, kSortedFile);
   OpenedWorkFile table =
-      createWorkFile(run.workFiles, run.workFilesMade, WorkFile::kThold, kForumTableFile);
+      createWorkFile(run.workFileNames, run.workFilesMade, WorkFile::kThold, kForumTableFile);
   run.forumTable = adoptRecordFile(table.file, table.path, kForumRecordLength, kForumTableFile);
   // The sorted lines are read in one piece; a line short of the forum count
   // ends the run as a read past the end of the file would.

@@ -149,8 +149,8 @@ TEST(SortForums, FailuresAreFatal) {
     } catch (const RunEnd& end) {
       EXPECT_TRUE(end.fatal);
       EXPECT_EQ(end.failureText, c.text);
-      EXPECT_EQ(end.address.phase, phase::kSorting);
-      EXPECT_EQ(end.address.operation, c.operation) << c.order << " " << c.text;
+      EXPECT_EQ(end.site.phase, phase::kSorting);
+      EXPECT_EQ(end.site.operation, c.operation) << c.order << " " << c.text;
     }
   }
 }

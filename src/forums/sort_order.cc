@@ -103,7 +103,7 @@ struct SortedText {
   std::uintptr_t base;  // the lowest line start
 };
 
-// The lines may stand in blocks of their own, so the address is made from a
+// The lines may stand in blocks of their own, so the site is made from a
 // number rather than by stepping from a pointer into one of them.
 inline std::string_view lineOf(const SortKey& key, SortedText text) {
   return {

@@ -18,32 +18,32 @@ using platform::FileStatus;
 using platform::FileType;
 using platform::SystemError;
 
-constexpr Address kListingFile{phase::kListing, 0x10};
-constexpr Address kRejectedName{phase::kListing, 0x30};
-constexpr Address kFollowLink{phase::kListing, 0x31};
-constexpr Address kTargetState{phase::kListing, 0x32};
-constexpr Address kKeepMode{phase::kListing, 0x33};
-constexpr Address kKeepOwner{phase::kListing, 0x34};
-constexpr Address kKeepAttributes{phase::kListing, 0x35};
-constexpr Address kCommitFile{phase::kClosing, 0x10};
-constexpr Address kRename{phase::kClosing, 0x16};
-constexpr Address kDirectorySync{phase::kClosing, 0x17};
-constexpr Address kRewrite{phase::kClosing, 0x20};
-constexpr Address kReserveRoom{phase::kClosing, 0x26};
-constexpr Address kCutToLength{phase::kClosing, 0x27};
-constexpr Address kRewriteSource{phase::kClosing, 0x28};
-constexpr Address kRewriteLengths{phase::kClosing, 0x2E};
+constexpr FailureSite kListingFile{phase::kListing, 0x10};
+constexpr FailureSite kRejectedName{phase::kListing, 0x30};
+constexpr FailureSite kFollowLink{phase::kListing, 0x31};
+constexpr FailureSite kTargetState{phase::kListing, 0x32};
+constexpr FailureSite kKeepMode{phase::kListing, 0x33};
+constexpr FailureSite kKeepOwner{phase::kListing, 0x34};
+constexpr FailureSite kKeepAttributes{phase::kListing, 0x35};
+constexpr FailureSite kCommitFile{phase::kClosing, 0x10};
+constexpr FailureSite kRename{phase::kClosing, 0x16};
+constexpr FailureSite kDirectorySync{phase::kClosing, 0x17};
+constexpr FailureSite kRewrite{phase::kClosing, 0x20};
+constexpr FailureSite kReserveRoom{phase::kClosing, 0x26};
+constexpr FailureSite kCutToLength{phase::kClosing, 0x27};
+constexpr FailureSite kRewriteSource{phase::kClosing, 0x28};
+constexpr FailureSite kRewriteLengths{phase::kClosing, 0x2E};
 
 // What path is when writing it would overwrite the configuration file, the
-// conference file or a work file, else empty; state is pathState(path).
-std::string_view protectedAs(const std::string& path, const PathState& state, const Run& run,
+// conference file or a work file, else empty; state is lookUpFile(path).
+std::string_view protectedAs(const std::string& path, const FileLookup& state, const Run& run,
                              const std::string& configurationFile,
                              const std::string& conferenceFile) {
   if (!configurationFile.empty() && sameFile(state, configurationFile)) {
     return "is the configuration file";
   }
   if (!conferenceFile.empty() && sameFile(state, conferenceFile)) return "is the conference file";
-  if (isWorkFile(path, state, run.workFiles)) return "is a work file";
+  if (isWorkFile(path, state, run.workFileNames)) return "is a work file";
   return {};
 }
 
@@ -147,8 +147,8 @@ void openDisplayFile(Run& run) {
   std::string target = followLinks(named, kFollowLink);
   // With no link on the way, the name and its target are one; the status
   // found for the checks is the target's.
-  PathState namedState = pathState(named);
-  PathState targetState = target == named ? namedState : pathState(target);
+  FileLookup namedState = lookUpFile(named);
+  FileLookup targetState = target == named ? namedState : lookUpFile(target);
   std::string_view protectedCause =
       protectedAs(named, namedState, run, configurationFile, conferenceFile);
   if (protectedCause.empty() && target != named) {
@@ -205,7 +205,7 @@ void finishDisplayFile(Run& run) {
 
 void commitDisplayFile(Run& run) {
   if (!isOpen(run.display)) return;
-  run.display.blocks.address = kCommitFile;
+  run.display.blocks.site = kCommitFile;
   closeWriter(run.display);
   if (run.displayTemporary.empty()) return;
   if (!run.displayInPlace) {

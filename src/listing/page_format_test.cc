@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/listing_fixture.h"
+#include "tests/support/listing_fixture.h"
 #include "tests/support/random.h"
 
 namespace orvanel {

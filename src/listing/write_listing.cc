@@ -12,13 +12,13 @@
 #include "listing/network_forums.h"
 #include "listing/page_format.h"
 #include "listing/pages.h"
-#include "state/progress.h"
+#include "screens/progress.h"
 
 namespace orvanel {
 
 namespace {
 
-constexpr Address kForumTable{phase::kListing, 0x20};
+constexpr FailureSite kForumTable{phase::kListing, 0x20};
 
 // Adds one forum, from its record where it stands in the table, to the row
 // laid out where the display file's next line goes; a row of four is written
@@ -84,7 +84,7 @@ void writeListing(Run& run) {
 
   openDisplayFile(run);
   OpenedWorkFile tableFile =
-      reopenWorkFile(run.workFiles, run.workFilesMade, WorkFile::kThold, kForumTable);
+      reopenWorkFile(run.workFileNames, run.workFilesMade, WorkFile::kThold, kForumTable);
   run.forumTable = adoptRecordFile(tableFile.file, tableFile.path, kForumRecordLength, kForumTable);
   const std::int64_t forumCount = run.forumCount;
   // The table is read once with ordinary reads: a record the file no longer

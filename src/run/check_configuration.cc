@@ -23,7 +23,7 @@
 #include "platform/file_name_form.h"
 #include "platform/folder_access.h"
 #include "run/run_main.h"
-#include "state/reports.h"
+#include "screens/reports.h"
 #include "state/run_state.h"
 
 namespace orvanel {
@@ -288,7 +288,7 @@ void checkQuotedName(Check& check, std::size_t line, std::size_t column, const s
 }
 
 // A way out that a run would take at a name, in the words of the run's line
-// on standard error, without the address: "NAME: CAUSE (TEXT)".
+// on standard error, without the site: "NAME: CAUSE (TEXT)".
 std::string runWords(const Run& run, const RunEnd& end) {
   std::string words = standardErrorLine(run, end);
   constexpr std::string_view kProgram = "orvanel: ";
@@ -337,13 +337,13 @@ void checkInput(Check& check, std::string& summary) {
   const Run& run = check.run;
   const std::string& name = *run.settings.inputFile;
   // In the phase the run would meet it, so that its words are the same.
-  const Address here{phase::kExtraction, 0};
+  const FailureSite here{phase::kExtraction, 0};
   try {
     std::string conferencePath = resolveFileName(name, here);
     std::string target = followLinks(conferencePath, here);
-    PathState state = pathState(conferencePath);
-    if (isWorkFile(conferencePath, state, run.workFiles) ||
-        (target != conferencePath && isWorkFile(target, run.workFiles))) {
+    FileLookup state = lookUpFile(conferencePath);
+    if (isWorkFile(conferencePath, state, run.workFileNames) ||
+        (target != conferencePath && isWorkFile(target, run.workFileNames))) {
       failFatal(kAccessText, here, conferencePath, "is a work file");
     }
     if (state.error.kind == platform::ErrorKind::kNotFound) failSystem(state.error, target, here);
@@ -362,14 +362,14 @@ void checkInput(Check& check, std::string& summary) {
 
 // What writing the listing over path would overwrite, as the listing's
 // open tells it; empty when nothing.
-std::string_view protectedAs(const Run& run, const std::string& path, const PathState& state,
+std::string_view protectedAs(const Run& run, const std::string& path, const FileLookup& state,
                              const std::string& configurationFile,
                              const std::string& conferenceFile) {
   if (!configurationFile.empty() && sameFile(state, configurationFile)) {
     return "is the configuration file";
   }
   if (!conferenceFile.empty() && sameFile(state, conferenceFile)) return "is the conference file";
-  if (isWorkFile(path, state, run.workFiles)) return "is a work file";
+  if (isWorkFile(path, state, run.workFileNames)) return "is a work file";
   return {};
 }
 
@@ -379,15 +379,15 @@ std::string_view protectedAs(const Run& run, const std::string& path, const Path
 void checkOutput(Check& check) {
   const Run& run = check.run;
   const Settings& settings = run.settings;
-  const Address here{phase::kListing, 0};
+  const FailureSite here{phase::kListing, 0};
   try {
     std::string named = resolveFileName(settings.outputFile.value_or(""), here);
     if (named.empty()) failFatal("Bad file name", here, named, kEmptyNameCause);
     std::string configurationFile = resolveFileName(run.configurationFile, here);
     std::string conferenceFile = resolveFileName(settings.inputFile.value_or(""), here);
     std::string target = followLinks(named, here);
-    PathState namedState = pathState(named);
-    PathState targetState = target == named ? namedState : pathState(target);
+    FileLookup namedState = lookUpFile(named);
+    FileLookup targetState = target == named ? namedState : lookUpFile(target);
     std::string_view cause = protectedAs(run, named, namedState, configurationFile, conferenceFile);
     if (cause.empty() && target != named) {
       cause = protectedAs(run, target, targetState, configurationFile, conferenceFile);
@@ -417,7 +417,7 @@ void checkOutput(Check& check) {
     if (!folder.empty()) {
       // (A folder that is some other file made the target's state fail.)
       // The target's own failure is the one the run's open meets.
-      PathState folderState = pathState(folder);
+      FileLookup folderState = lookUpFile(folder);
       if (folderState.error) failSystem(missing, target, here);
     }
     if (platform::SystemError refused = platform::newFileRefusedIn(folder)) {

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/program_notice.h"
 #include "base/run_end.h"
 #include "console/console.h"
 #include "files/file_names.h"
@@ -15,6 +14,7 @@
 #include "platform/terminal.h"
 #include "run/check_configuration.h"
 #include "run/run_main.h"
+#include "screens/program_notice.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "listing/write_listing.h"
 #include "platform/conventions.h"
 #include "platform/interrupts.h"
-#include "run/screens.h"
 #include "run/validation_pass.h"
-#include "state/reports.h"
+#include "screens/reports.h"
+#include "screens/start_and_close.h"
 #include "state/run_state.h"
 
 namespace orvanel {
@@ -25,8 +25,8 @@ namespace {
 
 constexpr std::uint16_t kOutOfMemoryOperation = 0x00FF;
 constexpr std::uint16_t kUnexpectedOperation = 0x00FE;
-constexpr Address kRunLock{phase::kRunControl, 0x20};
-constexpr Address kRunLockHeld{phase::kRunControl, 0x21};
+constexpr FailureSite kRunLock{phase::kRunControl, 0x20};
+constexpr FailureSite kRunLockHeld{phase::kRunControl, 0x21};
 
 // Another run working in this directory would have its work files deleted
 // and garbled under it: the second run ends at once and touches nothing.
@@ -66,7 +66,7 @@ void runSequence(Run& run, const std::string& commandLine, std::uint16_t& curren
   run.settings.listTitle = run.settings.boardName + " Forum List (By Network)";
   showStartScreen(console);
   takeRunLock(run);
-  removeWorkFiles(run.workFiles);
+  removeWorkFiles(run.workFileNames);
   showRule(console);
   consoleReleaseDraws(console);
 
@@ -87,7 +87,7 @@ void runSequence(Run& run, const std::string& commandLine, std::uint16_t& curren
   commitDisplayFile(run);
   showClosingScreen(console);
   closeAllFiles(run);
-  removeWorkFiles(run.workFiles);
+  removeWorkFiles(run.workFileNames);
 }
 
 int endOfRun(Run& run, const RunEnd& end, std::string& errorLine) {
@@ -122,13 +122,13 @@ int runMain(const std::string& commandLine, Console& console, std::string& error
     try {
       runSequence(run, commandLine, currentPhase);
     } catch (const std::bad_alloc&) {
-      failFatal("Out of memory", Address{currentPhase, kOutOfMemoryOperation});
+      failFatal("Out of memory", FailureSite{currentPhase, kOutOfMemoryOperation});
     } catch (const std::length_error&) {
-      failFatal("Out of memory", Address{currentPhase, kOutOfMemoryOperation});
+      failFatal("Out of memory", FailureSite{currentPhase, kOutOfMemoryOperation});
     } catch (const std::exception&) {
       // Nothing else is thrown by design; should it happen, the run still
       // ends with a report and a sane terminal.
-      failFatal("Device I/O error", Address{currentPhase, kUnexpectedOperation});
+      failFatal("Device I/O error", FailureSite{currentPhase, kUnexpectedOperation});
     }
   } catch (const RunEnd& end) {
     return endOfRun(run, end, errorLine);

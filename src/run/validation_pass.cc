@@ -9,8 +9,8 @@
 #include "config/written_text.h"
 #include "files/work_files.h"
 #include "forums/work_records.h"
-#include "state/progress.h"
-#include "state/reports.h"
+#include "screens/progress.h"
+#include "screens/reports.h"
 
 namespace orvanel {
 
@@ -40,10 +40,10 @@ namespace {
 }  // namespace
 
 void validateConfiguration(Run& run, const ConfigurationText& text) {
-  constexpr Address kForumLinesFile{phase::kValidation, 0x10};
+  constexpr FailureSite kForumLinesFile{phase::kValidation, 0x10};
   CursorPosition progress = beginProgress(run.console, "Validating Configuration File : ");
   OpenedWorkFile forumLines =
-      createWorkFile(run.workFiles, run.workFilesMade, WorkFile::kTempHold, kForumLinesFile);
+      createWorkFile(run.workFileNames, run.workFilesMade, WorkFile::kTempHold, kForumLinesFile);
   run.forumLines = adoptTextWriter(forumLines.file, forumLines.path, kForumLinesFile);
   // Comment lines among the leading lines are passed over as the leading-line
   // reading passes over them, so both agree on where the entries begin.

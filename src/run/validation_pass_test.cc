@@ -9,7 +9,7 @@
 
 using namespace std::string_literals;
 
-#include "state/progress.h"
+#include "screens/progress.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel {

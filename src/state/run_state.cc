@@ -8,7 +8,7 @@ namespace orvanel {
 void closeAllFiles(Run& run) {
   // Moving an empty file over each one closes it and keeps what was written.
   run.forumLines = TextWriter{};
-  run.names = RecordFile{};
+  run.nameRecords = RecordFile{};
   run.forumTable = RecordFile{};
   run.display = TextWriter{};
   if (!run.displayTemporary.empty()) {

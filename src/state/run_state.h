@@ -29,11 +29,11 @@ struct Run {
   NetworkTable networks;
   RangeTable ranges;
   std::int64_t forumCount = 0;
-  WorkFileNames workFiles;  // known from the clean-up on, while the lock is held
+  WorkFileNames workFileNames;  // known from the clean-up on, while the lock is held
   WorkFilesMade workFilesMade;
 
   TextWriter forumLines;         // TEMPHOLD: validation to the end of forum record building
-  RecordFile names;              // TEMP: end of extraction to the end of forum record building
+  RecordFile nameRecords;        // TEMP: end of extraction to the end of forum record building
   RecordFile forumTable;         // THOLD, read by the listing
   TextWriter display;            // the listing being written
   std::string displayTemporary;  // new display file, renamed over the old at the close

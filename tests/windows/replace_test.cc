@@ -13,7 +13,7 @@
 #include "files/open_file.h"
 #include "platform/fault_injection.h"
 #include "platform/files.h"
-#include "tests/listing_fixture.h"
+#include "tests/support/listing_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/windows/windows_board.h"
 

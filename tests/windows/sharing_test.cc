@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/windows/wide_names.h"
-#include "tests/listing_fixture.h"
+#include "tests/support/listing_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/windows/windows_board.h"
 
@@ -20,7 +20,7 @@ namespace orvanel::testing {
 namespace {
 
 // Runs the example board in dir and expects the fatal access report with an
-// address in phase.
+// site in phase.
 void expectAccessError(const ScratchDir& dir, const std::string& phase) {
   ProgramResult result = runProgram({"example.cfg"}, dir.path);
   EXPECT_EQ(result.exitCode, 255);

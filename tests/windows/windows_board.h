@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/windows/wide_names.h"
-#include "tests/listing_fixture.h"
+#include "tests/support/listing_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel::testing {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/escape_reader.h"
 #include "platform/windows/windows_error.h"
+#include "terminal/escape_reader.h"
 
 namespace orvanel::platform {
 

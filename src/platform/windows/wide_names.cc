@@ -1,6 +1,6 @@
 #include "platform/windows/wide_names.h"
 
-#include "platform/cp437_high_half.h"
+#include "terminal/cp437_high_half.h"
 
 namespace orvanel::platform {
 
