@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system_error.h"
-
 namespace orvanel {
 
 // Where a failing operation stands: the phase, and the operation within it.
@@ -80,23 +78,6 @@ constexpr int kUsageExit = 2;
 // those of the line on standard error.
 [[noreturn]] void failFatal(std::string_view failureText, FailureSite site,
                             const std::string& path = {}, std::string_view cause = {});
-
-// Ends the run with the fatal error report for a failed system call on path.
-[[noreturn]] void failSystem(platform::SystemError error, const std::string& path,
-                             FailureSite site);
-[[noreturn]] void failSystem(platform::ErrorKind kind, const std::string& path, FailureSite site);
-
-// The standard text for a failed system call on path.
-std::string failureTextFor(platform::ErrorKind kind, const std::string& path);
-
-// What went wrong, in the system's words when it gave a code, else in words
-// of the kind ("No such file or directory" for a missing file).
-std::string causeOf(platform::SystemError error);
-
-// For a call that an interrupt cut short (kInterrupted): true when it is to
-// be made again; when an interrupt is waiting the run ends instead, so a call
-// that blocks (a pipe named as a file) does not hold the run past it.
-bool retryAfterSignal();
 
 constexpr std::string_view kPastEndText = "Input past end of file";
 constexpr std::string_view kAccessText = "Path/File access error";

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "files/system_failure.h"
+
 namespace orvanel {
 
 namespace {

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "files/drive_letters.h"
 #include "files/file_identity.h"
+#include "files/system_failure.h"
 #include "platform/files.h"
 
 namespace orvanel {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/paths.h"
+#include "files/system_failure.h"
 
 namespace orvanel {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "files/open_file.h"
+#include "files/system_failure.h"
 
 namespace orvanel {
 

@@ -2,6 +2,7 @@
 
 #include "files/file_identity.h"
 #include "files/open_file.h"
+#include "files/system_failure.h"
 
 namespace orvanel {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/file_names.h"
+#include "files/system_failure.h"
 #include "forums/work_records.h"
 #include "screens/progress.h"
 

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "files/file_names.h"
 #include "files/open_file.h"
+#include "files/system_failure.h"
 #include "files/text_file.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"

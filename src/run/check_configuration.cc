@@ -19,6 +19,7 @@
 #include "config/written_text.h"
 #include "files/file_names.h"
 #include "files/record_file.h"
+#include "files/system_failure.h"
 #include "forums/work_records.h"
 #include "platform/file_name_form.h"
 #include "platform/folder_access.h"

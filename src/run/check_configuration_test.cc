@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/run_end.h"
+#include "files/system_failure.h"
 #include "platform/conventions.h"
 #include "platform/file_name_form.h"
 #include "platform/files.h"

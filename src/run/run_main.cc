@@ -7,6 +7,7 @@
 #include "config/configuration_text.h"
 #include "config/leading_lines.h"
 #include "files/file_names.h"
+#include "files/system_failure.h"
 #include "forums/build_forum_lines.h"
 #include "forums/extract_names.h"
 #include "forums/sort_forums.h"

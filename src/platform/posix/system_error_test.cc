@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <string>
 
-#include "base/run_end.h"
+#include "files/system_failure.h"
 #include "platform/posix/errno_error.h"
 #include "tests/support/test_support.h"
 

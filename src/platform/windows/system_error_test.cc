@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "base/run_end.h"
+#include "files/system_failure.h"
 #include "platform/windows/windows_error.h"
 #include "tests/support/test_support.h"
 

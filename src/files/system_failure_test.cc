@@ -1,4 +1,4 @@
-#include "base/run_end.h"
+#include "files/system_failure.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace orvanel {
 namespace {
 
-TEST(RunEnd, FailureTexts) {
+TEST(SystemFailure, FailureTexts) {
   using platform::ErrorKind;
   testing::ScratchDir dir;
   std::filesystem::create_directory("sub");
@@ -40,7 +40,7 @@ TEST(RunEnd, FailureTexts) {
   }
 }
 
-TEST(RunEnd, WaysOut) {
+TEST(SystemFailure, WaysOut) {
   try {
     failSystem(platform::ErrorKind::kDiskFull, "x",
                FailureSite{phase::kListing, 0x20} + fileop::kWrite);
