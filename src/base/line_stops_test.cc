@@ -64,8 +64,10 @@ std::vector<std::string> sampleTexts() {
   return texts;
 }
 
-TEST(LineStops, TheLinesAreThoseFoundByteByByte) {
-  for (const std::string& text : sampleTexts()) {
+// Each text split after lines already kept gives those and then the lines a
+// byte-by-byte reading finds.
+void expectLinesFoundByteByByte(const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) {
     std::vector<std::string_view> lines = {"kept"};
     splitTextLines(text, lines);
     std::vector<std::string_view> expected = {"kept"};
@@ -73,6 +75,10 @@ TEST(LineStops, TheLinesAreThoseFoundByteByByte) {
     expected.insert(expected.end(), plain.begin(), plain.end());
     ASSERT_EQ(lines, expected) << text;
   }
+}
+
+TEST(LineStops, TheLinesAreThoseFoundByteByByte) {
+  expectLinesFoundByteByByte(sampleTexts());
 }
 
 // Lines of one length ended by CR LF, as the text work files hold, and the
@@ -113,14 +119,7 @@ std::vector<std::string> evenTexts() {
 }
 
 TEST(LineStops, LinesOfOneLengthAreThoseFoundByteByByte) {
-  for (const std::string& text : evenTexts()) {
-    std::vector<std::string_view> lines = {"kept"};
-    splitTextLines(text, lines);
-    std::vector<std::string_view> expected = {"kept"};
-    const std::vector<std::string_view> plain = plainLines(text);
-    expected.insert(expected.end(), plain.begin(), plain.end());
-    ASSERT_EQ(lines, expected) << text;
-  }
+  expectLinesFoundByteByByte(evenTexts());
 }
 
 TEST(LineStops, TheFirstStopIsTheOneFoundByteByByte) {

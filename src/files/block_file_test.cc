@@ -16,10 +16,7 @@
 namespace orvanel {
 namespace {
 
-using testing::nextNumber;
-using testing::Random;
-using testing::readFile;
-using testing::ScratchDir;
+using namespace testing;
 
 constexpr FailureSite kAt{phase::kListing, 0x30};
 

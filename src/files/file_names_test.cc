@@ -14,10 +14,7 @@
 namespace orvanel {
 namespace {
 
-using testing::pathExists;
-using testing::readFile;
-using testing::ScratchDir;
-using testing::writeFile;
+using namespace testing;
 
 // Names as DOS and Windows read them: a trailing blank or dot typed by
 // mistake names the file without it; a name that matches as written wins.

@@ -13,11 +13,7 @@
 namespace orvanel {
 namespace {
 
-using testing::nextNumber;
-using testing::Random;
-using testing::readFile;
-using testing::ScratchDir;
-using testing::writeFile;
+using namespace testing;
 
 constexpr FailureSite kAt{phase::kValidation, 0x40};
 

@@ -11,9 +11,7 @@
 namespace orvanel {
 namespace {
 
-using testing::readFile;
-using testing::ScratchDir;
-using testing::writeFile;
+using namespace testing;
 
 // What the run ended with, or "" when it went on.
 template <typename Step>

@@ -8,9 +8,7 @@
 namespace orvanel {
 namespace {
 
-using testing::readFile;
-using testing::ScratchDir;
-using testing::writeFile;
+using namespace testing;
 
 // TEMP as extraction leaves it, open for reading, and TEMPHOLD open for
 // writing with the configured forums already in it.

@@ -9,6 +9,12 @@
 
 namespace orvanel {
 
+bool conferenceIsWorkFile(const Run& run, const std::string& path, const std::string& target,
+                          const FileLookup& state) {
+  return isWorkFile(path, state, run.workFileNames) ||
+         (target != path && isWorkFile(target, run.workFileNames));
+}
+
 std::int64_t extractNames(Run& run, const std::string& inputFile) {
   constexpr FailureSite kNamesFile{phase::kExtraction, 0x10};
   constexpr FailureSite kConferenceFile{phase::kExtraction, 0x20};
@@ -21,8 +27,7 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
   std::string conferencePath = resolveFileName(inputFile, kConferenceFile);
   std::string target = followLinks(conferencePath, kFollowLink);
   FileLookup state = lookUpFile(conferencePath);
-  if (isWorkFile(conferencePath, state, run.workFileNames) ||
-      (target != conferencePath && isWorkFile(target, run.workFileNames))) {
+  if (conferenceIsWorkFile(run, conferencePath, target, state)) {
     failFatal(kAccessText, kRejectedName, conferencePath, "is a work file");
   }
   // TEMP comes before the conference file is opened, so that a conference

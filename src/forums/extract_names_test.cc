@@ -10,11 +10,7 @@
 namespace orvanel {
 namespace {
 
-using testing::conferenceFile;
-using testing::pathExists;
-using testing::readFile;
-using testing::ScratchDir;
-using testing::writeFile;
+using namespace testing;
 
 struct Extraction {
   ScratchDir dir;

@@ -10,9 +10,7 @@
 namespace orvanel {
 namespace {
 
-using testing::readFile;
-using testing::ScratchDir;
-using testing::writeFile;
+using namespace testing;
 
 // A network id of a letter and a number, built up by appending.
 std::string idOf(char letter, int number) {

@@ -9,10 +9,7 @@
 namespace orvanel {
 namespace {
 
-using testing::pathExists;
-using testing::readFile;
-using testing::ScratchDir;
-using testing::writeFile;
+using namespace testing;
 
 struct Sorting {
   ScratchDir dir;

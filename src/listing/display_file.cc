@@ -35,19 +35,6 @@ constexpr FailureSite kCutToLength{phase::kClosing, 0x27};
 constexpr FailureSite kRewriteSource{phase::kClosing, 0x28};
 constexpr FailureSite kRewriteLengths{phase::kClosing, 0x2E};
 
-// What path is when writing it would overwrite the configuration file, the
-// conference file or a work file, else empty; state is lookUpFile(path).
-std::string_view protectedAs(const std::string& path, const FileLookup& state, const Run& run,
-                             const std::string& configurationFile,
-                             const std::string& conferenceFile) {
-  if (!configurationFile.empty() && sameFile(state, configurationFile)) {
-    return "is the configuration file";
-  }
-  if (!conferenceFile.empty() && sameFile(state, conferenceFile)) return "is the conference file";
-  if (isWorkFile(path, state, run.workFileNames)) return "is a work file";
-  return {};
-}
-
 // Gives the new listing the old one's owner, group, mode, ACL and extended
 // attributes. What the run may not give (an owner, a group, an attribute)
 // the replace would lose: the close then writes the listing over the old
@@ -137,6 +124,19 @@ void rewriteInPlace(Run& run) {
 }
 
 }  // namespace
+
+// What path is when writing the listing over it would overwrite the configuration file, the
+// conference file or a work file, else empty; state is lookUpFile(path).
+std::string_view protectedAs(const std::string& path, const FileLookup& state, const Run& run,
+                             const std::string& configurationFile,
+                             const std::string& conferenceFile) {
+  if (!configurationFile.empty() && sameFile(state, configurationFile)) {
+    return "is the configuration file";
+  }
+  if (!conferenceFile.empty() && sameFile(state, conferenceFile)) return "is the conference file";
+  if (isWorkFile(path, state, run.workFileNames)) return "is a work file";
+  return {};
+}
 
 void openDisplayFile(Run& run) {
   std::string named = resolveFileName(run.settings.outputFile.value_or(""), kListingFile);

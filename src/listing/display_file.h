@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "state/run_state.h"
 
 namespace orvanel {
@@ -15,6 +18,14 @@ namespace orvanel {
 // conference file or a work file the run ends with "Path/File access error" before anything is
 // written.
 void openDisplayFile(Run& run);
+
+// What path is when writing the listing over it would overwrite the
+// configuration file, the conference file or a work file ("is the
+// configuration file", ...), else empty; state is lookUpFile(path). The
+// open refuses such a path, and --check tells of it the same way.
+std::string_view protectedAs(const std::string& path, const FileLookup& state, const Run& run,
+                             const std::string& configurationFile,
+                             const std::string& conferenceFile);
 
 // Writes out every byte of the listing and forces it to the disk, at the end
 // of the listing, so that a full disk or a failing one is reported there and

@@ -10,9 +10,7 @@
 namespace orvanel {
 namespace {
 
-using testing::forumRecord;
-using testing::nextNumber;
-using testing::Random;
+using namespace testing;
 
 // A record of bytes of any kind, from a fixed-seed sequence.
 ForumRecord randomRecord(Random& random) {

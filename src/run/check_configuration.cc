@@ -20,7 +20,9 @@
 #include "files/file_names.h"
 #include "files/record_file.h"
 #include "files/system_failure.h"
+#include "forums/extract_names.h"
 #include "forums/work_records.h"
+#include "listing/display_file.h"
 #include "platform/file_name_form.h"
 #include "platform/folder_access.h"
 #include "run/run_main.h"
@@ -343,8 +345,7 @@ void checkInput(Check& check, std::string& summary) {
     std::string conferencePath = resolveFileName(name, here);
     std::string target = followLinks(conferencePath, here);
     FileLookup state = lookUpFile(conferencePath);
-    if (isWorkFile(conferencePath, state, run.workFileNames) ||
-        (target != conferencePath && isWorkFile(target, run.workFileNames))) {
+    if (conferenceIsWorkFile(run, conferencePath, target, state)) {
       failFatal(kAccessText, here, conferencePath, "is a work file");
     }
     if (state.error.kind == platform::ErrorKind::kNotFound) failSystem(state.error, target, here);
@@ -359,19 +360,6 @@ void checkInput(Check& check, std::string& summary) {
     addProblem(check, check.inputLine, check.inputColumn, runWords(run, end));
     check.findings.back().quotesNames = true;
   }
-}
-
-// What writing the listing over path would overwrite, as the listing's
-// open tells it; empty when nothing.
-std::string_view protectedAs(const Run& run, const std::string& path, const FileLookup& state,
-                             const std::string& configurationFile,
-                             const std::string& conferenceFile) {
-  if (!configurationFile.empty() && sameFile(state, configurationFile)) {
-    return "is the configuration file";
-  }
-  if (!conferenceFile.empty() && sameFile(state, conferenceFile)) return "is the conference file";
-  if (isWorkFile(path, state, run.workFileNames)) return "is a work file";
-  return {};
 }
 
 // The display file taken as the listing's open takes it, in the same steps,
@@ -389,9 +377,9 @@ void checkOutput(Check& check) {
     std::string target = followLinks(named, here);
     FileLookup namedState = lookUpFile(named);
     FileLookup targetState = target == named ? namedState : lookUpFile(target);
-    std::string_view cause = protectedAs(run, named, namedState, configurationFile, conferenceFile);
+    std::string_view cause = protectedAs(named, namedState, run, configurationFile, conferenceFile);
     if (cause.empty() && target != named) {
-      cause = protectedAs(run, target, targetState, configurationFile, conferenceFile);
+      cause = protectedAs(target, targetState, run, configurationFile, conferenceFile);
     }
     if (!cause.empty()) failFatal(kAccessText, here, named, cause);
     const platform::SystemError& missing = targetState.error;

@@ -15,11 +15,7 @@ using namespace std::string_literals;
 namespace orvanel {
 namespace {
 
-using testing::configLines;
-using testing::pathExists;
-using testing::readFile;
-using testing::ScratchDir;
-using testing::writeFile;
+using namespace testing;
 
 const std::string kLabel = "Validating Configuration File : ";
 const std::vector<std::string> kLeading = {"My Board", "Second line", "Third line"};

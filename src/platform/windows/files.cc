@@ -209,14 +209,19 @@ SystemError openFile(const std::string& path, OpenMode mode, File& file) {
   return {};
 }
 
-SystemError readFile(const File& file, char* data, std::size_t size, std::size_t& got) {
-  got = 0;
-  if (SystemError fault = takeInjectedFault("readFile")) return fault;
+namespace {
+
+// Reads up to size bytes into data, adding to got, until the end of input:
+// at the file's position, or from offset on when offset is not negative.
+SystemError readUntilEnd(HANDLE handle, std::int64_t offset, char* data, std::size_t size,
+                         std::size_t& got) {
   while (got < size) {
+    OVERLAPPED at{};
+    if (offset >= 0) at = overlappedAt(offset + static_cast<std::int64_t>(got));
     DWORD read = 0;
-    if (!::ReadFile(handleOf(file), data + got,
+    if (!::ReadFile(handle, data + got,
                     static_cast<DWORD>(limitedRead(std::min(size - got, kLargestTransfer))), &read,
-                    nullptr)) {
+                    offset >= 0 ? &at : nullptr)) {
       DWORD code = ::GetLastError();
       // A pipe whose writer has gone is at its end, as on POSIX.
       if (endOfInput(code)) break;
@@ -228,25 +233,20 @@ SystemError readFile(const File& file, char* data, std::size_t size, std::size_t
   return {};
 }
 
+}  // namespace
+
+SystemError readFile(const File& file, char* data, std::size_t size, std::size_t& got) {
+  got = 0;
+  if (SystemError fault = takeInjectedFault("readFile")) return fault;
+  return readUntilEnd(handleOf(file), -1, data, size, got);
+}
+
 SystemError readFileAt(const File& file, std::int64_t offset, char* data, std::size_t size,
                        std::size_t& got) {
   got = 0;
   if (SystemError fault = takeInjectedFault("readFileAt")) return fault;
   SavedPosition position(handleOf(file));
-  while (got < size) {
-    OVERLAPPED at = overlappedAt(offset + static_cast<std::int64_t>(got));
-    DWORD read = 0;
-    if (!::ReadFile(handleOf(file), data + got,
-                    static_cast<DWORD>(limitedRead(std::min(size - got, kLargestTransfer))), &read,
-                    &at)) {
-      DWORD code = ::GetLastError();
-      if (endOfInput(code)) break;
-      return errorFromWindows(code);
-    }
-    if (read == 0) break;
-    got += read;
-  }
-  return {};
+  return readUntilEnd(handleOf(file), offset, data, size, got);
 }
 
 SystemError writeFile(const File& file, const char* data, std::size_t size) {
