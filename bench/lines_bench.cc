@@ -46,7 +46,7 @@ void BM_WriteLines(benchmark::State& state) {
   TextWriter writer = adoptTextWriter(platform::File{}, "", FailureSite{});
   for (auto _ : state) {
     for (std::string_view line : lines) writeLine(writer, line);
-    benchmark::DoNotOptimize(writer.blocks.bytes.get());
+    benchmark::DoNotOptimize(&writer);
   }
   state.SetItemsProcessed(state.iterations() * 10000);
 }

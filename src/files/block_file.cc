@@ -8,41 +8,36 @@
 
 namespace orvanel {
 
-namespace {
-
-void placeAt(BlockFile& file, std::uint64_t offset) {
-  file.offset = offset;
-  file.toBoundary = kFileBlockBytes - static_cast<std::size_t>(offset % kFileBlockBytes);
+void BlockFile::placeAt(std::uint64_t offset) {
+  offset_ = offset;
+  toBoundary_ = kFileBlockBytes - static_cast<std::size_t>(offset % kFileBlockBytes);
 }
 
 // Writes the first size bytes buffered where they go in the file.
-platform::SystemError writeBytes(const BlockFile& file, std::size_t size) {
-  if (file.writes == BlockWrites::kAtOffsets) {
-    return platform::writeFileAt(file.file, static_cast<std::int64_t>(file.offset),
-                                 file.bytes.get(), size);
+platform::SystemError BlockFile::writeBytes(std::size_t size) const {
+  if (writes_ == BlockWrites::kAtOffsets) {
+    return platform::writeFileAt(file_, static_cast<std::int64_t>(offset_), bytes_.get(), size);
   }
-  return platform::writeFile(file.file, file.bytes.get(), size);
+  return platform::writeFile(file_, bytes_.get(), size);
 }
 
 // Writes the first size bytes buffered and keeps the rest; on a failure the
 // buffer is dropped and the run ends.
-void writeAndKeepRest(BlockFile& file, std::size_t size) {
+void BlockFile::writeAndKeepRest(std::size_t size) {
   if (size == 0) return;
-  if (!platform::isOpen(file.file)) {
-    file.filled = 0;
+  if (!platform::isOpen(file_)) {
+    filled_ = 0;
     return;
   }
-  platform::SystemError error = writeBytes(file, size);
+  platform::SystemError error = writeBytes(size);
   if (error) {
-    file.filled = 0;
-    failSystem(error, file.path, file.site + fileop::kWrite);
+    filled_ = 0;
+    failSystem(error, path_, site_ + fileop::kWrite);
   }
-  file.filled -= size;
-  if (file.filled > 0) std::memmove(file.bytes.get(), file.bytes.get() + size, file.filled);
-  placeAt(file, file.offset + size);
+  filled_ -= size;
+  if (filled_ > 0) std::memmove(bytes_.get(), bytes_.get() + size, filled_);
+  placeAt(offset_ + size);
 }
-
-}  // namespace
 
 BlockFile::BlockFile(BlockFile&& other) noexcept {
   *this = std::move(other);
@@ -50,71 +45,71 @@ BlockFile::BlockFile(BlockFile&& other) noexcept {
 
 BlockFile& BlockFile::operator=(BlockFile&& other) noexcept {
   if (this != &other) {
-    if (filled > 0 && platform::isOpen(file)) writeBytes(*this, filled);
-    file = std::move(other.file);
-    path = std::move(other.path);
-    site = other.site;
-    writes = other.writes;
-    bytes = std::move(other.bytes);
-    filled = std::exchange(other.filled, 0);
-    capacity = std::exchange(other.capacity, 0);
-    offset = std::exchange(other.offset, 0);
-    toBoundary = std::exchange(other.toBoundary, kFileBlockBytes);
+    if (filled_ > 0 && platform::isOpen(file_)) writeBytes(filled_);
+    file_ = std::move(other.file_);
+    path_ = std::move(other.path_);
+    site_ = other.site_;
+    writes_ = other.writes_;
+    bytes_ = std::move(other.bytes_);
+    filled_ = std::exchange(other.filled_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    offset_ = std::exchange(other.offset_, 0);
+    toBoundary_ = std::exchange(other.toBoundary_, kFileBlockBytes);
   }
   return *this;
 }
 
 BlockFile::~BlockFile() {
-  if (filled > 0 && platform::isOpen(file)) writeBytes(*this, filled);
+  if (filled_ > 0 && platform::isOpen(file_)) writeBytes(filled_);
 }
 
 BlockFile blockFileOver(platform::File file, const std::string& path, FailureSite site,
                         BlockWrites writes, std::size_t capacity) {
   BlockFile blocks;
-  blocks.file = OwnedFile(file);
-  blocks.path = path;
-  blocks.site = site;
-  blocks.writes = writes;
-  if (capacity > 0) growRoom(blocks, capacity);
+  blocks.file_ = OwnedFile(file);
+  blocks.path_ = path;
+  blocks.site_ = site;
+  blocks.writes_ = writes;
+  if (capacity > 0) blocks.grow(capacity);
   return blocks;
 }
 
-void growRoom(BlockFile& file, std::size_t size) {
-  // Room that doubles, so that a long run of long lines costs few copies.
-  const std::size_t capacity = std::max(file.filled + size, 2 * file.capacity);
+void BlockFile::grow(std::size_t size) {
+  // Space that doubles, so that a long run of long lines costs few copies.
+  const std::size_t capacity = std::max(filled_ + size, 2 * capacity_);
   auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
-  if (file.filled > 0) std::memcpy(bytes.get(), file.bytes.get(), file.filled);
-  file.bytes = std::move(bytes);
-  file.capacity = capacity;
+  if (filled_ > 0) std::memcpy(bytes.get(), bytes_.get(), filled_);
+  bytes_ = std::move(bytes);
+  capacity_ = capacity;
 }
 
-void writeToBoundary(BlockFile& file) {
-  writeAndKeepRest(file, bytesToLastBoundary(file.offset, file.filled));
+void BlockFile::writeToBoundary() {
+  writeAndKeepRest(bytesToLastBoundary(offset_, filled_));
 }
 
 void moveTo(BlockFile& file, std::uint64_t offset) {
-  if (offset == file.offset + file.filled) return;
+  if (offset == file.offset_ + file.filled_) return;
   flushBlocks(file);
-  placeAt(file, offset);
+  file.placeAt(offset);
 }
 
 void flushBlocks(BlockFile& file) {
-  writeAndKeepRest(file, file.filled);
+  file.writeAndKeepRest(file.filled_);
 }
 
 void syncBlocks(BlockFile& file) {
   flushBlocks(file);
-  if (!platform::isOpen(file.file)) return;
-  if (platform::SystemError error = platform::syncFile(file.file)) {
-    failSystem(error, file.path, file.site + fileop::kSync);
+  if (!platform::isOpen(file.file_)) return;
+  if (platform::SystemError error = platform::syncFile(file.file_)) {
+    failSystem(error, file.path_, file.site_ + fileop::kSync);
   }
 }
 
 void closeBlocks(BlockFile& file) {
-  if (!platform::isOpen(file.file)) return;
+  if (!platform::isOpen(file.file_)) return;
   flushBlocks(file);
-  if (platform::SystemError error = platform::closeFile(file.file)) {
-    failSystem(error, file.path, file.site + fileop::kClose);
+  if (platform::SystemError error = platform::closeFile(file.file_)) {
+    failSystem(error, file.path_, file.site_ + fileop::kClose);
   }
 }
 

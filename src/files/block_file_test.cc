@@ -72,8 +72,8 @@ TEST(BlockFile, EveryWriteButTheLastEndsOnABlockBoundary) {
       moveTo(file, c.start);
       for (int n = 0; n < c.pieces; ++n) {
         const std::string bytes = piece(n, pieceSize(n));
-        std::memcpy(room(file, bytes.size()), bytes.data(), bytes.size());
-        filled(file, bytes.size());
+        std::memcpy(reserve(file, bytes.size()), bytes.data(), bytes.size());
+        markWritten(file, bytes.size());
         expected += bytes;
       }
       closeBlocks(file);

@@ -17,7 +17,7 @@ char* bufferFrom(RecordFile& file, std::int64_t k) {
   moveTo(blocks, static_cast<std::uint64_t>(k - 1) * file.length);
   // Room for the records up to the next block boundary, the last of them
   // reaching past it.
-  return room(blocks, kFileBlockBytes + file.length - blocks.filled);
+  return reserve(blocks, kFileBlockBytes + file.length - bufferedBytes(blocks));
 }
 
 platform::OpenMode modeFor(RecordAccess access) {
@@ -45,7 +45,7 @@ RecordFile adoptRecordFile(platform::File opened, const std::string& path, std::
   file.length = length;
   // The write buffer is made with the first record written.
   file.blocks = blockFileOver(opened, path, site, BlockWrites::kAtOffsets, 0);
-  file.knownSize = failOnDirectory(file.blocks.file, path, site);
+  file.knownSize = failOnDirectory(fileOf(file.blocks), path, site);
   return file;
 }
 
@@ -53,8 +53,8 @@ std::int64_t recordCount(RecordFile& file) {
   flushRecords(file);
   if (file.knownSize >= 0) return file.knownSize / static_cast<std::int64_t>(file.length);
   platform::FileStatus status;
-  if (platform::SystemError error = platform::fileStatus(file.blocks.file, status)) {
-    failSystem(error, file.blocks.path, file.blocks.site + fileop::kRead);
+  if (platform::SystemError error = platform::fileStatus(fileOf(file.blocks), status)) {
+    failSystem(error, pathOf(file.blocks), siteOf(file.blocks) + fileop::kRead);
   }
   return status.size / static_cast<std::int64_t>(file.length);
 }
@@ -77,9 +77,9 @@ void fillRecordCache(RecordFile& file, std::int64_t k) {
   }
   std::size_t got = 0;
   if (platform::SystemError error =
-          platform::readFileAt(file.blocks.file, offset, file.cache.get(), wanted, got)) {
+          platform::readFileAt(fileOf(file.blocks), offset, file.cache.get(), wanted, got)) {
     file.cacheCount = 0;
-    failSystem(error, file.blocks.path, file.blocks.site + fileop::kRead);
+    failSystem(error, pathOf(file.blocks), siteOf(file.blocks) + fileop::kRead);
   }
   file.cacheFirst = k;
   // Only records that were there when read are kept; a later read of a
@@ -97,8 +97,8 @@ void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char*
   const std::int64_t offset = (first - 1) * static_cast<std::int64_t>(file.length);
   std::size_t got = 0;
   if (platform::SystemError error =
-          platform::readFileAt(file.blocks.file, offset, out, size, got)) {
-    failSystem(error, file.blocks.path, file.blocks.site + fileop::kRead);
+          platform::readFileAt(fileOf(file.blocks), offset, out, size, got)) {
+    failSystem(error, pathOf(file.blocks), siteOf(file.blocks) + fileop::kRead);
   }
   std::memset(out + got, 0, size - got);
 }
@@ -116,8 +116,7 @@ char* recordRoom(RecordFile& file, std::int64_t k, std::int64_t& count) {
   // The last of them fills the buffer to its block boundary or past it, as a
   // record written with writeRecord would.
   const BlockFile& blocks = file.blocks;
-  count = static_cast<std::int64_t>((blocks.toBoundary - blocks.filled + file.length - 1) /
-                                    file.length);
+  count = static_cast<std::int64_t>((bytesToBoundary(blocks) + file.length - 1) / file.length);
   // Cached records among them would no longer be what the file holds.
   if (file.cacheCount > 0 && k < file.cacheFirst + file.cacheCount && file.cacheFirst < k + count) {
     file.cacheCount = 0;

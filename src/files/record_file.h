@@ -85,8 +85,7 @@ void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char*
 inline bool appendsToBuffer(const RecordFile& file, std::int64_t k) {
   const BlockFile& blocks = file.blocks;
   const std::uint64_t offset = static_cast<std::uint64_t>(k - 1) * file.length;
-  return blocks.filled > 0 && offset == blocks.offset + blocks.filled &&
-         blocks.filled + file.length < blocks.toBoundary &&
+  return buffersUpTo(blocks, offset) && file.length < bytesToBoundary(blocks) &&
          static_cast<std::uint64_t>(k - file.cacheFirst) >=
              static_cast<std::uint64_t>(file.cacheCount);
 }
@@ -98,8 +97,8 @@ void writeAnyRecord(RecordFile& file, std::int64_t k, const char* data);
 // the first record buffered.
 inline void writeRecord(RecordFile& file, std::int64_t k, const char* data) {
   if (appendsToBuffer(file, k)) {
-    std::memcpy(file.blocks.bytes.get() + file.blocks.filled, data, file.length);
-    file.blocks.filled += file.length;
+    std::memcpy(bufferEnd(file.blocks), data, file.length);
+    markWritten(file.blocks, file.length);
     return;
   }
   writeAnyRecord(file, k, data);
@@ -109,8 +108,8 @@ inline void writeRecord(RecordFile& file, std::int64_t k, const char* data) {
 template <std::size_t N>
 inline void writeRecord(RecordFile& file, std::int64_t k, const std::array<char, N>& record) {
   if (file.length == N && appendsToBuffer(file, k)) {
-    std::memcpy(file.blocks.bytes.get() + file.blocks.filled, record.data(), N);
-    file.blocks.filled += N;
+    std::memcpy(bufferEnd(file.blocks), record.data(), N);
+    markWritten(file.blocks, N);
     return;
   }
   writeAnyRecord(file, k, record.data());
@@ -126,12 +125,12 @@ char* recordRoom(RecordFile& file, std::int64_t k, std::int64_t& count);
 // as writeRecord with the bytes of each in turn, since only the last the
 // room has can fill the buffer. Inline: it is called for every record.
 inline void recordsFilled(RecordFile& file, std::int64_t count) {
-  filled(file.blocks, static_cast<std::size_t>(count) * file.length);
+  markWritten(file.blocks, static_cast<std::size_t>(count) * file.length);
 }
 void flushRecords(RecordFile& file);
 void closeRecordFile(RecordFile& file);
 inline bool isOpen(const RecordFile& file) {
-  return platform::isOpen(file.blocks.file);
+  return platform::isOpen(fileOf(file.blocks));
 }
 
 }  // namespace orvanel

@@ -79,14 +79,14 @@ TextWriter adoptTextWriter(platform::File file, const std::string& path, Failure
 // valid until then, if no other call on the writer comes between; asked for
 // again with no greater length, it gives the same room and what lies there.
 inline char* lineRoom(TextWriter& writer, std::size_t length) {
-  return room(writer.blocks, length + 2);
+  return reserve(writer.blocks, length + 2);
 }
 // Writes the first length bytes of the room lineRoom gave as a line.
 inline void endLine(TextWriter& writer, std::size_t length) {
-  char* end = writer.blocks.bytes.get() + writer.blocks.filled + length;
+  char* end = bufferEnd(writer.blocks) + length;
   end[0] = '\r';
   end[1] = '\n';
-  filled(writer.blocks, length + 2);
+  markWritten(writer.blocks, length + 2);
 }
 // Inline, with the copy made of fixed-size pieces: the work files and the
 // listing are tens of thousands of short lines.
@@ -107,7 +107,7 @@ inline void closeWriter(TextWriter& writer) {
   closeBlocks(writer.blocks);
 }
 inline bool isOpen(const TextWriter& writer) {
-  return platform::isOpen(writer.blocks.file);
+  return platform::isOpen(fileOf(writer.blocks));
 }
 
 }  // namespace orvanel

@@ -47,8 +47,8 @@ std::int64_t quietStretch(const RecordFile& names, const TextWriter& forumLines,
   const BlockFile& blocks = forumLines.blocks;
   // The room is there already (none is made), and every line leaves the
   // buffer short of the boundary.
-  if (blocks.capacity < blocks.toBoundary || blocks.filled >= blocks.toBoundary) return 0;
-  const auto lines = static_cast<std::int64_t>((blocks.toBoundary - blocks.filled - 1) / longest);
+  if (spareBytes(blocks) < bytesToBoundary(blocks)) return 0;
+  const auto lines = static_cast<std::int64_t>((bytesToBoundary(blocks) - 1) / longest);
   return std::min(cached, lines);
 }
 
@@ -56,8 +56,8 @@ std::int64_t quietStretch(const RecordFile& names, const TextWriter& forumLines,
 
 void buildForumLines(Run& run, std::int64_t nameCount) {
   // Failures on the two files during this phase are reported as this phase's.
-  run.forumLines.blocks.site = FailureSite{phase::kForumRecords, 0x10};
-  run.nameRecords.blocks.site = FailureSite{phase::kForumRecords, 0x20};
+  failAt(run.forumLines.blocks, FailureSite{phase::kForumRecords, 0x10});
+  failAt(run.nameRecords.blocks, FailureSite{phase::kForumRecords, 0x20});
   CursorPosition progress = beginProgress(run.console, "Creating Forum Records        : ");
   const bool limitReached = nameCount > kForumLimit;
   const std::int64_t considered = std::min(nameCount, kForumLimit);

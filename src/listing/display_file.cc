@@ -206,7 +206,7 @@ void finishDisplayFile(Run& run) {
 
 void commitDisplayFile(Run& run) {
   if (!isOpen(run.display)) return;
-  run.display.blocks.site = kCommitFile;
+  failAt(run.display.blocks, kCommitFile);
   closeWriter(run.display);
   if (run.displayTemporary.empty()) return;
   if (!run.displayInPlace) {

@@ -49,11 +49,8 @@ std::size_t quietEntries(const TextWriter& display, const PageState& page,
                          const RowLayout& layout) {
   const BlockFile& blocks = display.blocks;
   const std::size_t rowBytes = layout.text.size() + 2;
-  if (page.newPage || blocks.filled >= blocks.toBoundary ||
-      blocks.capacity < blocks.toBoundary + rowBytes) {
-    return 0;
-  }
-  const std::size_t byBytes = (blocks.toBoundary - blocks.filled - 1) / rowBytes;
+  if (page.newPage || spareBytes(blocks) < bytesToBoundary(blocks) + rowBytes) return 0;
+  const std::size_t byBytes = (bytesToBoundary(blocks) - 1) / rowBytes;
   if (page.lineCount + 1 >= kCountClosingPage) return 0;
   const std::size_t byPage = static_cast<std::size_t>(kCountClosingPage - 1 - page.lineCount);
   const std::size_t rows = std::min(byBytes, byPage);
