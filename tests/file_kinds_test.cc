@@ -195,33 +195,6 @@ TEST(FileKinds, DisplayFileThroughTheProgramsOwnDescriptors) {
   for (const KindCase& c : cases) runKind(c, plain);
 }
 
-// The program run in directory as the user and group uid (root runs it, so
-// that it may become another user); returns the exit code, the screen in
-// output.
-int runAs(uid_t uid, const std::string& directory, std::string& output) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return -1;
-  pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(pipeFds[1], 1);
-    ::dup2(pipeFds[1], 2);
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
-    if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(122);
-    if (::chdir(directory.c_str()) != 0) ::_exit(120);
-    execProgram("BOARD.CFG");
-  }
-  ::close(pipeFds[1]);
-  char buffer[4096];
-  for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
-    output.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-}
-
 struct stat statusOf(const std::string& path) {
   struct stat info {};
   EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;

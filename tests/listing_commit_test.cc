@@ -61,52 +61,14 @@ std::vector<std::string> temporariesIn(const std::string& folder) {
   return found;
 }
 
-// The program run on BOARD.CFG in directory as user and group uid, with no
-// other group (root runs the test, so that it may become another user);
-// returns the exit code, the screen and standard error in output. With
-// noReservation, strace makes the file system's reservation of room
+// With noReservation, strace makes the file system's reservation of room
 // unsupported, as on a file system without it.
-int runAs(uid_t uid, const std::string& directory, std::string& output,
-          bool noReservation = false) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return -1;
-  pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(pipeFds[1], 1);
-    ::dup2(pipeFds[1], 2);
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
-    if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(122);
-    if (::chdir(directory.c_str()) != 0) ::_exit(120);
-    if (noReservation) {
-      // A sanitizer's leak check cannot work under a tracer.
-      ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      std::string program = programPath();
-      const char* argv[] = {"strace",
-                            "-qq",
-                            "-o",
-                            "/dev/null",
-                            "-e",
-                            "trace=fallocate",
-                            "-e",
-                            "inject=fallocate:error=EOPNOTSUPP",
-                            program.c_str(),
-                            "BOARD.CFG",
-                            nullptr};
-      ::execvp("strace", const_cast<char* const*>(argv));
-      ::_exit(121);
-    }
-    execProgram("BOARD.CFG");
-  }
-  ::close(pipeFds[1]);
-  char buffer[4096];
-  for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
-    output.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+int runWithReservation(uid_t uid, const std::string& directory, std::string& output,
+                       bool noReservation) {
+  if (!noReservation) return runAs(uid, directory, output);
+  return runAs(uid, directory, output,
+               {"strace", "-qq", "-o", "/dev/null", "-e", "trace=fallocate", "-e",
+                "inject=fallocate:error=EOPNOTSUPP"});
 }
 
 // Fills the file system of folder until exactly pages pages are left.
@@ -169,7 +131,7 @@ TEST(ListingCommit, InPlaceOnAFullDiskKeepsTheOldListing) {
     leaveFree(disk, c.freePages);
     const struct stat before = statusOf(listing);
     std::string output;
-    const int exitCode = runAs(kRunner, dir.path, output, c.noReservation);
+    const int exitCode = runWithReservation(kRunner, dir.path, output, c.noReservation);
     const std::string after = readFile(listing);
     const struct stat status = statusOf(listing);
     const std::vector<std::string> left = temporariesIn(disk);
