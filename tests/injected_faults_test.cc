@@ -56,6 +56,34 @@ std::string cleanListing(const Board& board) {
   return clean.exitCode == 0 ? readFile("BOARD.LST") : std::string();
 }
 
+// Fails each call of a run of board in turn and gives the counts that stood
+// after label when the run ended with the fatal report (only for failures of
+// the call named onlyCall, when one is named); each must be one of expected.
+std::set<int> countsShownAtFailures(const Board& board, const std::string& label,
+                                    const std::set<int>& expected, const char* onlyCall = nullptr) {
+  std::set<int> shown;
+  for (std::int64_t n = 1;; ++n) {
+    ScratchDir dir;
+    placeBoard(board);
+    platform::injectFault(n, {ErrorKind::kIo, 0});
+    CapturedRun run = runCaptured("BOARD.CFG");
+    const char* call = platform::faultedCall();
+    platform::injectFault(0, {});
+    if (call == nullptr) break;
+    const std::size_t at = run.output.rfind(label);
+    if (run.exitCode != 255 || at == std::string::npos) continue;
+    if (onlyCall != nullptr && std::string(call) != onlyCall) continue;
+    std::string after = run.output.substr(at + label.size());
+    after.erase(0, after.find_first_not_of(' '));
+    // A count rather than the word of a finished phase.
+    if (after.empty() || after[0] < '0' || after[0] > '9') continue;
+    const int count = std::stoi(after);
+    EXPECT_EQ(expected.count(count), 1U) << call << " at call " << n << " shown under " << count;
+    shown.insert(count);
+  }
+  return shown;
+}
+
 std::set<std::string> namesHere() {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
@@ -202,27 +230,7 @@ TEST(InjectedFaults, AFailureMakingForumRecordsStandsUnderItsConferencesCount) {
   for (int m = 1; m * kBlock <= kCount * kLineBytes; ++m) {
     expected.insert(kCount - (m * kBlock + kLineBytes - 1) / kLineBytes);
   }
-  const std::string label = "Creating Forum Records        : ";
-  std::set<int> shown;
-  for (std::int64_t n = 1;; ++n) {
-    ScratchDir dir;
-    placeBoard(board);
-    platform::injectFault(n, {ErrorKind::kIo, 0});
-    CapturedRun run = runCaptured("BOARD.CFG");
-    const char* call = platform::faultedCall();
-    platform::injectFault(0, {});
-    if (call == nullptr) break;
-    const std::size_t at = run.output.rfind(label);
-    if (run.exitCode != 255 || at == std::string::npos) continue;
-    std::string after = run.output.substr(at + label.size());
-    after.erase(0, after.find_first_not_of(' '));
-    // A count rather than the word of a finished phase.
-    if (after.empty() || after[0] < '0' || after[0] > '9') continue;
-    const int count = std::stoi(after);
-    EXPECT_EQ(expected.count(count), 1U) << call << " at call " << n << " shown under " << count;
-    shown.insert(count);
-  }
-  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(countsShownAtFailures(board, "Creating Forum Records        : ", expected), expected);
 }
 
 // The listing shows each record's count before its entry is laid out, so a
@@ -265,28 +273,7 @@ TEST(InjectedFaults, AFailureWritingTheListingStandsUnderItsRecordsCount) {
     at = end;
   }
   ASSERT_GE(expected.size(), 4U);
-  const std::string label = "READING Rcd:";
-  std::set<int> shown;
-  for (std::int64_t n = 1;; ++n) {
-    ScratchDir dir;
-    placeBoard(board);
-    platform::injectFault(n, {ErrorKind::kIo, 0});
-    CapturedRun run = runCaptured("BOARD.CFG");
-    const char* call = platform::faultedCall();
-    platform::injectFault(0, {});
-    if (call == nullptr) break;
-    const std::size_t at = run.output.rfind(label);
-    if (run.exitCode != 255 || at == std::string::npos || std::string(call) != "writeFile") {
-      continue;
-    }
-    std::string after = run.output.substr(at + label.size());
-    after.erase(0, after.find_first_not_of(' '));
-    if (after.empty() || after[0] < '0' || after[0] > '9') continue;
-    const int count = std::stoi(after);
-    EXPECT_EQ(expected.count(count), 1U) << call << " at call " << n << " shown under " << count;
-    shown.insert(count);
-  }
-  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(countsShownAtFailures(board, "READING Rcd:", expected, "writeFile"), expected);
 }
 
 }  // namespace
