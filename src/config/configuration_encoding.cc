@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/line_stops.h"
@@ -18,6 +19,19 @@ constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 bool isAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<std::uint8_t>(c) < 0x80; });
+}
+
+// isAscii for a whole file: eight bytes at a time, their high bits gathered.
+bool isAllAscii(std::string_view bytes) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+  std::uint64_t high = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    high |= word;
+  }
+  return (high & kHighBits) == 0 && isAscii(bytes.substr(at));
 }
 
 void appendUtf8(std::string& out, char32_t point) {
@@ -70,6 +84,8 @@ ConfigurationReading configurationReadingOf(std::string_view bytes, std::string&
   if (bytes.starts_with(kUtf8Mark)) return ConfigurationReading::kUtf8Marked;
   if (bytes.starts_with(kUtf16LeMark)) return ConfigurationReading::kUtf16Le;
   if (bytes.starts_with(kUtf16BeMark)) return ConfigurationReading::kUtf16Be;
+  // No byte above 127: nothing to test line by line, and no mark.
+  if (isAllAscii(bytes)) return ConfigurationReading::kCp437;
   // Line by line, so that what fails the test is named at its line.
   std::vector<std::string_view> lines;
   splitTextLines(bytes, lines);

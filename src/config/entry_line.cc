@@ -1,7 +1,10 @@
 #include "config/entry_line.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "base/text.h"
@@ -25,7 +28,7 @@ constexpr std::size_t kSuggestionDistance = 2;
 // start, and the line itself is at hand.
 constexpr std::size_t kQuotedMaximum = 60;
 
-const KeyInfo kKeys[] = {
+constexpr KeyInfo kKeys[] = {
     {"NDESC=", EntryKey::kNetworkDescription, nullptr},
     {"NETCONF=", EntryKey::kNetworkRange, nullptr},
     {"CONF=", EntryKey::kForum, nullptr},
@@ -44,6 +47,59 @@ const KeyInfo kKeys[] = {
     {"XBBG=", EntryKey::kColour, &Settings::bottomLineColour},
     {"XMRE=", EntryKey::kColour, &Settings::moreColour},
 };
+
+// For each letter A to Z, the keys that begin with it, as a set of indices
+// into kKeys.
+constexpr std::array<std::uint32_t, 26> kKeysByLetter = [] {
+  std::array<std::uint32_t, 26> byLetter{};
+  for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+    byLetter[static_cast<std::size_t>(kKeys[i].text[0] - 'A')] |= std::uint32_t{1} << i;
+  }
+  return byLetter;
+}();
+static_assert(std::size(kKeys) <= 32);
+
+// Every key's text fits in one word of eight bytes: the word, in the order
+// of bytes in memory, and the mask of its bytes.
+struct KeyWord {
+  std::uint64_t text = 0;
+  std::uint64_t mask = 0;
+};
+constexpr std::size_t kKeyWordBytes = sizeof(std::uint64_t);
+constexpr std::array<KeyWord, std::size(kKeys)> kKeyWords = [] {
+  std::array<KeyWord, std::size(kKeys)> words{};
+  for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+    std::array<char, kKeyWordBytes> text{};
+    std::array<unsigned char, kKeyWordBytes> mask{};
+    for (std::size_t j = 0; j < kKeys[i].text.size(); ++j) {
+      text[j] = kKeys[i].text[j];
+      mask[j] = 0xFF;
+    }
+    words[i] = {std::bit_cast<std::uint64_t>(text), std::bit_cast<std::uint64_t>(mask)};
+  }
+  return words;
+}();
+static_assert(std::all_of(std::begin(kKeys), std::end(kKeys), [](const KeyInfo& key) {
+  return key.text.size() <= kKeyWordBytes && key.text.find('\0') == std::string_view::npos;
+}));
+
+// The first eight bytes of a line (zeros past a shorter one), each letter
+// a to z turned to its capital, as upperAscii turns it: a byte's high bit
+// is kept out of the sums, so none carries into the next byte.
+std::uint64_t upperWordOf(std::string_view line) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101U;
+  std::uint64_t word = 0;
+  if (line.size() >= kKeyWordBytes) {
+    std::memcpy(&word, line.data(), kKeyWordBytes);
+  } else {
+    std::memcpy(&word, line.data(), line.size());
+  }
+  const std::uint64_t low = word & (0x7F * kOnes);
+  const std::uint64_t fromA = low + (0x80 - 'a') * kOnes;      // high bit: at least 'a'
+  const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kOnes;  // high bit: past 'z'
+  const std::uint64_t lower = fromA & ~pastZ & ~word & (0x80 * kOnes);
+  return word ^ (lower >> 2);
+}
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -233,32 +289,48 @@ Refusal badColour(const KeyInfo* key, std::string_view value, std::size_t first)
                  cause + characterName(value[4]) + " follows the code's four characters", key);
 }
 
-// The text after "=" cut at its first count colons; the column of each
-// field. Fewer fields than count + 1 when the colons run out.
+// The text after "=" cut at its first count colons (at most 3): where each
+// field begins. Fewer fields than count + 1 when the colons run out. Only
+// offsets are kept, so that cutting a line writes a few words.
 struct Fields {
-  std::vector<std::string_view> texts;
-  std::vector<std::size_t> columns;
+  std::string_view value;
+  std::size_t first = 0;  // the column of the value's first byte
+  std::size_t count = 0;
+  // starts[k]: the offset in value of field k; starts[count] is one past
+  // the value's end and a colon, so that field k ends at starts[k + 1] - 1.
+  std::array<std::size_t, 5> starts;
 };
 
 Fields splitFields(std::string_view value, std::size_t first, std::size_t count) {
   Fields fields;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::size_t colon = value.find(':', start);
-    if (colon == std::string_view::npos) break;
-    fields.texts.push_back(value.substr(start, colon - start));
-    fields.columns.push_back(first + start);
-    start = colon + 1;
+  fields.value = value;
+  fields.first = first;
+  fields.starts[0] = 0;
+  const char* const bytes = value.data();
+  const std::size_t size = value.size();
+  std::size_t found = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (bytes[i] != ':') continue;
+    fields.starts[++found] = i + 1;
+    if (found == count) break;
   }
-  fields.texts.push_back(value.substr(start));
-  fields.columns.push_back(first + start);
+  fields.count = found + 1;
+  fields.starts[found + 1] = size + 1;
   return fields;
+}
+
+std::string_view fieldText(const Fields& fields, std::size_t k) {
+  return {fields.value.data() + fields.starts[k], fields.starts[k + 1] - 1 - fields.starts[k]};
+}
+
+std::size_t fieldColumn(const Fields& fields, std::size_t k) {
+  return fields.first + fields.starts[k];
 }
 
 // Names the fields that the colons did not reach.
 Refusal missingFields(const KeyInfo* key, std::string_view value, std::size_t end,
                       const Fields& fields, const char* const (&names)[4], RefusalDisplay display) {
-  std::size_t colons = fields.texts.size() - 1;
+  std::size_t colons = fields.count - 1;
   std::string form = std::string(names[0]) + ":" + names[1] + ":" + names[2] + ":" + names[3];
   std::string missing;
   for (std::size_t i = colons + 1; i < 4; ++i) {
@@ -283,6 +355,14 @@ bool isTypeLetter(std::string_view type) {
   return type == "P" || type == "R" || type == "S";
 }
 
+// The type letter a field gives, in capitals, or 0 for none: the same as
+// isTypeLetter(upperAscii(type)) without making the text.
+char typeLetterOf(std::string_view type) {
+  if (type.size() != 1) return 0;
+  const char letter = upperAscii(type[0]);
+  return letter == 'P' || letter == 'R' || letter == 'S' ? letter : 0;
+}
+
 std::string typeCause(const KeyInfo* key, std::string_view type) {
   std::string takes = std::string(key->text) + " takes the type P, R or S";
   if (type.empty()) return takes + ", and the type is empty";
@@ -303,78 +383,77 @@ std::string boundText(std::string_view text) {
 constexpr const char* kRangeFields[4] = {"ID", "LOW", "HIGH", "TYPE"};
 constexpr const char* kForumFields[4] = {"ID", "NAME", "NUMBER", "TYPE"};
 
-EntryReading readNetworkDescription(Entry entry, std::size_t first) {
+EntryReading readNetworkDescription(Entry& entry, std::size_t first) {
   const KeyInfo* key = entry.key;
   constexpr RefusalDisplay kShown = RefusalDisplay::kNetworkDefinition;
   Fields fields = splitFields(entry.value, first, 1);
-  if (fields.texts.size() < 2) {
+  if (fields.count < 2) {
     return refused(kShown, first,
                    "NDESC= needs ID:DESCRIPTION, and " + quoted(entry.value) + " has no ':'", key);
   }
-  std::string_view description = fields.texts[1];
+  std::string_view description = fieldText(fields, 1);
   if (description.size() < kDescriptionMinimum || description.size() > kDescriptionMaximum) {
-    std::size_t column = fields.columns[1];
+    std::size_t column = fieldColumn(fields, 1);
     if (description.size() > kDescriptionMaximum) column += kDescriptionMaximum;
     return refused(kShown, column,
                    "the description " + quoted(description) + " has " +
                        plural(description.size(), "character") + "; NDESC= takes 2 to 17",
                    key);
   }
-  entry.network = NetworkEntry{std::string(fields.texts[0]), std::string(description)};
-  entry.columns = {fields.columns[0], fields.columns[1], 0, 0};
+  entry.network = ConfiguredNetwork{fieldText(fields, 0), description};
+  entry.columns = {first, fieldColumn(fields, 1), 0, 0};
   return entry;
 }
 
-EntryReading readNetworkRange(Entry entry, std::size_t first, std::size_t end) {
+EntryReading readNetworkRange(Entry& entry, std::size_t first, std::size_t end) {
   const KeyInfo* key = entry.key;
   constexpr RefusalDisplay kShown = RefusalDisplay::kDefinition;
   Fields fields = splitFields(entry.value, first, 3);
-  if (fields.texts.size() < 4) {
+  if (fields.count < 4) {
     return missingFields(key, entry.value, end, fields, kRangeFields, kShown);
   }
-  std::string_view lowText = fields.texts[1];
-  std::string_view highText = fields.texts[2];
+  std::string_view lowText = fieldText(fields, 1);
+  std::string_view highText = fieldText(fields, 2);
   double low = numericValue(lowText);
   double high = numericValue(highText);
-  std::string type = upperAscii(fields.texts[3]);
   if (low < 0) {
-    return refused(kShown, fields.columns[1],
+    return refused(kShown, fieldColumn(fields, 1),
                    "the low bound " + quoted(lowText) + " is below 0 (the range reads " +
                        quoted(lowText) + " to " + quoted(highText) + ")",
                    key);
   }
   if (high < 0) {
-    return refused(kShown, fields.columns[2],
+    return refused(kShown, fieldColumn(fields, 2),
                    "the high bound " + quoted(highText) + " is below 0 (the range reads " +
                        quoted(lowText) + " to " + quoted(highText) + ")",
                    key);
   }
   if (low > high) {
-    return refused(kShown, fields.columns[1],
+    return refused(kShown, fieldColumn(fields, 1),
                    "the bounds are reversed: low " + boundText(lowText) + " is above high " +
                        boundText(highText),
                    key);
   }
-  if (!isTypeLetter(type)) {
-    return refused(kShown, fields.columns[3], typeCause(key, fields.texts[3]), key);
+  const char type = typeLetterOf(fieldText(fields, 3));
+  if (type == 0) {
+    return refused(kShown, fieldColumn(fields, 3), typeCause(key, fieldText(fields, 3)), key);
   }
-  entry.range = RangeEntry{std::string(fields.texts[0]), low, high, type[0]};
-  entry.columns = {fields.columns[0], fields.columns[1], fields.columns[2], fields.columns[3]};
+  entry.range = ConfiguredRange{fieldText(fields, 0), low, high, type};
+  entry.columns = {first, fieldColumn(fields, 1), fieldColumn(fields, 2), fieldColumn(fields, 3)};
   return entry;
 }
 
-EntryReading readForum(Entry entry, std::size_t first, std::size_t end) {
+EntryReading readForum(Entry& entry, std::size_t first, std::size_t end) {
   const KeyInfo* key = entry.key;
   constexpr RefusalDisplay kShown = RefusalDisplay::kDefinition;
   Fields fields = splitFields(entry.value, first, 3);
-  if (fields.texts.size() < 4) {
+  if (fields.count < 4) {
     return missingFields(key, entry.value, end, fields, kForumFields, kShown);
   }
-  std::string_view name = fields.texts[1];
-  std::string_view numberText = fields.texts[2];
-  std::string type = upperAscii(fields.texts[3]);
+  std::string_view name = fieldText(fields, 1);
+  std::string_view numberText = fieldText(fields, 2);
   if (name.size() < kForumNameMinimum || name.size() > kForumNameMaximum) {
-    std::size_t column = fields.columns[1];
+    std::size_t column = fieldColumn(fields, 1);
     if (name.size() > kForumNameMaximum) column += kForumNameMaximum;
     return refused(kShown, column,
                    "the name " + quoted(name) + " has " + plural(name.size(), "character") +
@@ -384,32 +463,39 @@ EntryReading readForum(Entry entry, std::size_t first, std::size_t end) {
   // A longer number text would push every later column of the work files
   // out of place.
   if (numberText.size() > kNumberTextMaximum) {
-    return refused(kShown, fields.columns[2] + kNumberTextMaximum,
+    return refused(kShown, fieldColumn(fields, 2) + kNumberTextMaximum,
                    "the number " + quoted(numberText) + " has " +
                        plural(numberText.size(), "character") + "; CONF= takes at most 4 digits",
                    key);
   }
   if (numericValue(numberText) < 0) {
-    return refused(kShown, fields.columns[2], "the number " + quoted(numberText) + " is below 0",
-                   key);
+    return refused(kShown, fieldColumn(fields, 2),
+                   "the number " + quoted(numberText) + " is below 0", key);
   }
-  if (!isTypeLetter(type)) {
-    return refused(kShown, fields.columns[3], typeCause(key, fields.texts[3]), key);
+  const char type = typeLetterOf(fieldText(fields, 3));
+  if (type == 0) {
+    return refused(kShown, fieldColumn(fields, 3), typeCause(key, fieldText(fields, 3)), key);
   }
-  entry.forum = ConfiguredForum{std::string(fields.texts[0]), std::string(name),
-                                std::string(numberText), type[0]};
-  entry.columns = {fields.columns[0], fields.columns[1], fields.columns[2], fields.columns[3]};
+  entry.forum = ConfiguredForum{fieldText(fields, 0), name, numberText, type};
+  entry.columns = {first, fieldColumn(fields, 1), fieldColumn(fields, 2), fieldColumn(fields, 3)};
   return entry;
 }
 
 }  // namespace
 
 const KeyInfo* findKey(std::string_view line) {
-  for (const KeyInfo& key : kKeys) {
-    if (line.size() >= key.text.size() &&
-        equalIgnoringCase(line.substr(0, key.text.size()), key.text)) {
-      return &key;
-    }
+  if (line.empty()) return nullptr;
+  const char letter = upperAscii(line[0]);
+  if (letter < 'A' || letter > 'Z') return nullptr;
+  // Each key ends at its only "=", so no key begins another and at most one
+  // matches: trying only those of the line's first letter, in any order,
+  // finds the key that trying them all would. No key holds a zero byte, so
+  // none matches the zeros past a line shorter than it.
+  const std::uint64_t word = upperWordOf(line);
+  for (std::uint32_t keys = kKeysByLetter[static_cast<std::size_t>(letter - 'A')]; keys != 0;
+       keys &= keys - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(keys));
+    if ((word & kKeyWords[i].mask) == kKeyWords[i].text) return &kKeys[i];
   }
   return nullptr;
 }
@@ -446,17 +532,17 @@ EntryReading readEntryLine(std::string_view line) {
   if (key == nullptr) return noKey(line);
   Entry entry;
   entry.key = key;
-  entry.value = std::string(line.substr(key->text.size()));
+  entry.value = line.substr(key->text.size());
   const std::size_t first = key->text.size() + 1;
   const std::size_t end = line.size() + 1;
-  const std::string& value = entry.value;
+  const std::string_view value = entry.value;
   switch (key->key) {
     case EntryKey::kNetworkDescription:
-      return readNetworkDescription(std::move(entry), first);
+      return readNetworkDescription(entry, first);
     case EntryKey::kNetworkRange:
-      return readNetworkRange(std::move(entry), first, end);
+      return readNetworkRange(entry, first, end);
     case EntryKey::kForum:
-      return readForum(std::move(entry), first, end);
+      return readForum(entry, first, end);
     case EntryKey::kInput:
     case EntryKey::kOutput:
       break;

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <variant>
 
-#include "state/network_table.h"
 #include "state/settings.h"
 
 namespace orvanel {
@@ -59,20 +58,39 @@ struct Refusal {
   const KeyInfo* meant = nullptr;  // for a line without one, the key it is nearest to
 };
 
+// The parts of an accepted line are views into the line it was read from,
+// valid while that line is: the table that takes an entry makes its own
+// copies, so reading a line allocates nothing.
+
+// NDESC=ID:DESCRIPTION
+struct ConfiguredNetwork {
+  std::string_view networkId;
+  std::string_view description;  // 2 to 17 characters
+};
+
+// NETCONF=ID:LOW:HIGH:TYPE
+struct ConfiguredRange {
+  std::string_view networkId;
+  double lowBound = 0;
+  double highBound = 0;
+  char typeLetter = 'P';  // 'P', 'R' or 'S', in capitals
+};
+
+// CONF=ID:NAME:NUMBER:TYPE
 struct ConfiguredForum {
-  std::string networkId;
-  std::string name;
-  std::string numberText;  // as written
+  std::string_view networkId;
+  std::string_view name;
+  std::string_view numberText;  // as written
   char typeLetter = 'P';
 };
 
 // An accepted line, as the run takes it.
 struct Entry {
   const KeyInfo* key = nullptr;
-  std::string value;      // the text after "=", as written
-  NetworkEntry network;   // NDESC=
-  RangeEntry range;       // NETCONF=
-  ConfiguredForum forum;  // CONF=
+  std::string_view value;     // the text after "=", as written
+  ConfiguredNetwork network;  // NDESC=
+  ConfiguredRange range;      // NETCONF=
+  ConfiguredForum forum;      // CONF=
   // The column of each field after "=" (the id and the fields after each
   // colon); 0 for a field the key does not have.
   std::array<std::size_t, 4> columns{};
@@ -80,8 +98,9 @@ struct Entry {
 
 using EntryReading = std::variant<Entry, Refusal>;
 
-// One entry line judged on its own: the entry it gives, or why it is refused.
-// Touches nothing; the tables' capacities are the caller's to keep.
+// One entry line judged on its own: the entry it gives (its parts views into
+// line), or why it is refused. Touches nothing; the tables' capacities are
+// the caller's to keep. Only a refusal builds text.
 EntryReading readEntryLine(std::string_view line);
 
 // The colour rule: four characters, "@X", and a fourth character whose code is

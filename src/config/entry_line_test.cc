@@ -171,7 +171,8 @@ TEST(ReadEntryLine, AcceptedLinesGiveTheirEntry) {
     EXPECT_EQ(entry->columns[0], row.key.size() + 1);
   }
 
-  auto entryOf = [](const std::string& line) {
+  // An entry's parts are views into its line: literals outlive them here.
+  auto entryOf = [](std::string_view line) {
     EntryReading reading = readEntryLine(line);
     EXPECT_TRUE(std::holds_alternative<Entry>(reading)) << line;
     return std::holds_alternative<Entry>(reading) ? std::get<Entry>(reading) : Entry{};

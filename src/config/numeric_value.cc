@@ -16,7 +16,7 @@ bool isDigit(char c) {
 
 }  // namespace
 
-double numericValue(std::string_view text) {
+double numericValueOfText(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;

@@ -6,37 +6,46 @@ namespace orvanel {
 
 std::optional<Refusal> applyEntry(const Entry& entry, Settings& settings, NetworkTable& networks,
                                   RangeTable& ranges) {
-  const std::string& value = entry.value;
+  const std::string_view value = entry.value;
   switch (entry.key->key) {
-    case EntryKey::kNetworkDescription:
+    case EntryKey::kNetworkDescription: {
       if (networks.size() >= kNetworkCapacity) {
         return Refusal{RefusalDisplay::kNetworkDefinition, 1,
                        "the listing holds at most 99 networks, and this NDESC= is one more",
                        entry.key};
       }
-      networks.push_back(entry.network);
+      // Made in place: the table's strings are the only ones made.
+      NetworkEntry& network = networks.emplace_back();
+      network.networkId = entry.network.networkId;
+      network.description = entry.network.description;
       break;
-    case EntryKey::kNetworkRange:
+    }
+    case EntryKey::kNetworkRange: {
       if (ranges.size() >= kRangeCapacity) {
         return Refusal{RefusalDisplay::kDefinition, 1,
                        "the listing holds at most 500 ranges, and this NETCONF= is one more",
                        entry.key};
       }
-      ranges.push_back(entry.range);
+      RangeEntry& range = ranges.emplace_back();
+      range.networkId = entry.range.networkId;
+      range.lowBound = entry.range.lowBound;
+      range.highBound = entry.range.highBound;
+      range.typeLetter = entry.range.typeLetter;
       break;
+    }
     case EntryKey::kForum:
       break;
     case EntryKey::kInput:
-      settings.inputFile = value;
+      settings.inputFile.emplace(value);
       break;
     case EntryKey::kOutput:
-      settings.outputFile = value;
+      settings.outputFile.emplace(value);
       break;
     case EntryKey::kSort:
-      settings.sortOrder = value;
+      settings.sortOrder.emplace(value);
       break;
     case EntryKey::kNumberColumn:
-      settings.numberColumn = value;
+      settings.numberColumn.emplace(value);
       break;
     case EntryKey::kBottomLine:
       settings.bottomLine = value;

@@ -108,10 +108,11 @@ void addEnd(Check& check, const RunEnd& end) {
   }
 }
 
-void checkNetworkId(Check& check, std::size_t line, std::size_t column, const std::string& id) {
+void checkNetworkId(Check& check, std::size_t line, std::size_t column, std::string_view id) {
   if (id.size() != kListedIdLength) {
     addWarning(check, line, column,
-               "network id '" + id + "' is not 3 characters long: its forums are never listed");
+               "network id '" + std::string(id) +
+                   "' is not 3 characters long: its forums are never listed");
   }
 }
 
@@ -125,16 +126,16 @@ void checkNumber(Check& check, std::size_t line, std::size_t column, std::string
 // A range inside an earlier one gives none of its conferences: the earlier
 // range is found first for each.
 void checkRangeInside(Check& check, const Definition& later) {
-  const RangeEntry& range = later.entry.range;
+  const ConfiguredRange& range = later.entry.range;
   for (const Definition& before : check.ranges) {
-    const RangeEntry& earlier = before.entry.range;
+    const ConfiguredRange& earlier = before.entry.range;
     if (!(earlier.lowBound <= range.lowBound && range.highBound <= earlier.highBound)) continue;
     std::string where = "the range lies inside the range on line " + std::to_string(before.line);
     if (earlier.networkId != range.networkId) {
       addWarning(check, later.line, later.entry.columns[1],
-                 "the range lies inside the range of '" + earlier.networkId + "' on line " +
-                     std::to_string(before.line) + ": its conferences are listed under '" +
-                     earlier.networkId + "'");
+                 "the range lies inside the range of '" + std::string(earlier.networkId) +
+                     "' on line " + std::to_string(before.line) +
+                     ": its conferences are listed under '" + std::string(earlier.networkId) + "'");
       return;
     }
     if (earlier.typeLetter != range.typeLetter) {
@@ -163,9 +164,9 @@ void checkAcceptedEntry(Check& check, std::size_t line, const Entry& entry) {
     case EntryKey::kForum: {
       const ConfiguredForum& forum = entry.forum;
       if (forum.name.size() > kListedNameLength) {
-        addWarning(
-            check, line, columns[1] + kListedNameLength,
-            "'" + forum.name + "' is listed as '" + forum.name.substr(0, kListedNameLength) + "'");
+        addWarning(check, line, columns[1] + kListedNameLength,
+                   "'" + std::string(forum.name) + "' is listed as '" +
+                       std::string(forum.name.substr(0, kListedNameLength)) + "'");
       }
       checkNetworkId(check, line, columns[0], forum.networkId);
       checkNumber(check, line, columns[2], forum.numberText);
@@ -173,7 +174,7 @@ void checkAcceptedEntry(Check& check, std::size_t line, const Entry& entry) {
       break;
     }
     case EntryKey::kNetworkRange: {
-      const RangeEntry& range = entry.range;
+      const ConfiguredRange& range = entry.range;
       checkNetworkId(check, line, columns[0], range.networkId);
       std::string_view value = entry.value;
       std::size_t first = columns[0];
@@ -188,14 +189,14 @@ void checkAcceptedEntry(Check& check, std::size_t line, const Entry& entry) {
       }
       Definition definition{line, entry};
       checkRangeInside(check, definition);
-      check.ranges.push_back(std::move(definition));
+      check.ranges.push_back(definition);
       break;
     }
     case EntryKey::kNetworkDescription:
       for (const Definition& earlier : check.networks) {
         if (earlier.entry.network.networkId == entry.network.networkId) {
           addWarning(check, line, columns[0],
-                     "network '" + entry.network.networkId +
+                     "network '" + std::string(entry.network.networkId) +
                          "' is described again (first on line " + std::to_string(earlier.line) +
                          "): its forums are listed twice");
           break;
@@ -208,7 +209,7 @@ void checkAcceptedEntry(Check& check, std::size_t line, const Entry& entry) {
   }
 }
 
-bool described(const Check& check, const std::string& id) {
+bool described(const Check& check, std::string_view id) {
   auto meantFor = [&id](const std::string& value) { return value.starts_with(id); };
   return std::any_of(check.networks.begin(), check.networks.end(),
                      [&id](const Definition& n) { return n.entry.network.networkId == id; }) ||
@@ -219,14 +220,14 @@ bool described(const Check& check, const std::string& id) {
 // descriptions without a network.
 void checkNetworks(Check& check) {
   for (const Definition& range : check.ranges) {
-    const std::string& id = range.entry.range.networkId;
+    const std::string id(range.entry.range.networkId);
     if (!described(check, id)) {
       addWarning(check, range.line, range.entry.columns[0],
                  "no NDESC= line for network '" + id + "': its conferences are not listed");
     }
   }
   for (const Definition& forum : check.forums) {
-    const std::string& id = forum.entry.forum.networkId;
+    const std::string id(forum.entry.forum.networkId);
     if (!described(check, id)) {
       addWarning(check, forum.line, forum.entry.columns[0],
                  "no NDESC= line for network '" + id + "': the forum is not listed");
@@ -234,7 +235,7 @@ void checkNetworks(Check& check) {
   }
   std::set<std::string> reported;
   for (const Definition& network : check.networks) {
-    const std::string& id = network.entry.network.networkId;
+    const std::string id(network.entry.network.networkId);
     auto ofRange = [&id](const Definition& d) { return d.entry.range.networkId == id; };
     auto ofForum = [&id](const Definition& d) { return d.entry.forum.networkId == id; };
     if (std::any_of(check.forums.begin(), check.forums.end(), ofForum) ||

@@ -45,6 +45,9 @@ void validateConfiguration(Run& run, const ConfigurationText& text) {
   OpenedWorkFile forumLines =
       createWorkFile(run.workFileNames, run.workFilesMade, WorkFile::kTempHold, kForumLinesFile);
   run.forumLines = adoptTextWriter(forumLines.file, forumLines.path, kForumLinesFile);
+  // The tables at their capacity once, rather than grown line by line.
+  run.networks.reserve(kNetworkCapacity);
+  run.ranges.reserve(kRangeCapacity);
   // Comment lines among the leading lines are passed over as the leading-line
   // reading passes over them, so both agree on where the entries begin.
   for (std::size_t i = firstEntryLine(text); i < text.lines.size(); ++i) {
