@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "base/text.h"
@@ -48,57 +49,62 @@ constexpr KeyInfo kKeys[] = {
     {"XMRE=", EntryKey::kColour, &Settings::moreColour},
 };
 
-// For each letter A to Z, the keys that begin with it, as a set of indices
-// into kKeys.
-constexpr std::array<std::uint32_t, 26> kKeysByLetter = [] {
-  std::array<std::uint32_t, 26> byLetter{};
+// For each byte a line may begin with, the keys that begin with it in
+// either case, as a set of indices into kKeys.
+constexpr std::array<std::uint32_t, 256> kKeysByFirstByte = [] {
+  std::array<std::uint32_t, 256> byByte{};
   for (std::size_t i = 0; i < std::size(kKeys); ++i) {
-    byLetter[static_cast<std::size_t>(kKeys[i].text[0] - 'A')] |= std::uint32_t{1} << i;
+    const auto first = static_cast<unsigned char>(kKeys[i].text[0]);
+    byByte[first] |= std::uint32_t{1} << i;
+    byByte[first | 0x20U] |= std::uint32_t{1} << i;
   }
-  return byLetter;
+  return byByte;
 }();
 static_assert(std::size(kKeys) <= 32);
 
-// Every key's text fits in one word of eight bytes: the word, in the order
-// of bytes in memory, and the mask of its bytes.
+// Every key's text fits in one word of eight bytes. A key is its capital
+// letters and "=": a line's byte matches a letter, in either case, when it
+// equals it with the case bit (0x20) set in both; any other byte only
+// itself. The words are in the order of bytes in memory.
 struct KeyWord {
-  std::uint64_t text = 0;
-  std::uint64_t mask = 0;
+  std::uint64_t text = 0;      // the key, its letters in small letters
+  std::uint64_t mask = 0;      // 0xFF for each byte of the key
+  std::uint64_t caseBits = 0;  // 0x20 for each letter
 };
 constexpr std::size_t kKeyWordBytes = sizeof(std::uint64_t);
 constexpr std::array<KeyWord, std::size(kKeys)> kKeyWords = [] {
   std::array<KeyWord, std::size(kKeys)> words{};
   for (std::size_t i = 0; i < std::size(kKeys); ++i) {
-    std::array<char, kKeyWordBytes> text{};
+    std::array<unsigned char, kKeyWordBytes> text{};
     std::array<unsigned char, kKeyWordBytes> mask{};
+    std::array<unsigned char, kKeyWordBytes> caseBits{};
     for (std::size_t j = 0; j < kKeys[i].text.size(); ++j) {
-      text[j] = kKeys[i].text[j];
+      const auto c = static_cast<unsigned char>(kKeys[i].text[j]);
+      const bool letter = c >= 'A' && c <= 'Z';
+      caseBits[j] = letter ? 0x20 : 0;
+      text[j] = c | caseBits[j];
       mask[j] = 0xFF;
     }
-    words[i] = {std::bit_cast<std::uint64_t>(text), std::bit_cast<std::uint64_t>(mask)};
+    words[i] = {std::bit_cast<std::uint64_t>(text), std::bit_cast<std::uint64_t>(mask),
+                std::bit_cast<std::uint64_t>(caseBits)};
   }
   return words;
 }();
 static_assert(std::all_of(std::begin(kKeys), std::end(kKeys), [](const KeyInfo& key) {
-  return key.text.size() <= kKeyWordBytes && key.text.find('\0') == std::string_view::npos;
+  return key.text.size() <= kKeyWordBytes && key.text.find('\0') == std::string_view::npos &&
+         std::all_of(key.text.begin(), key.text.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || c == '='; });
 }));
 
-// The first eight bytes of a line (zeros past a shorter one), each letter
-// a to z turned to its capital, as upperAscii turns it: a byte's high bit
-// is kept out of the sums, so none carries into the next byte.
-std::uint64_t upperWordOf(std::string_view line) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101U;
+// The first eight bytes of a line, zeros past a shorter one.
+std::uint64_t firstWordOf(std::string_view line) {
   std::uint64_t word = 0;
   if (line.size() >= kKeyWordBytes) {
     std::memcpy(&word, line.data(), kKeyWordBytes);
   } else {
     std::memcpy(&word, line.data(), line.size());
   }
-  const std::uint64_t low = word & (0x7F * kOnes);
-  const std::uint64_t fromA = low + (0x80 - 'a') * kOnes;      // high bit: at least 'a'
-  const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kOnes;  // high bit: past 'z'
-  const std::uint64_t lower = fromA & ~pastZ & ~word & (0x80 * kOnes);
-  return word ^ (lower >> 2);
+  return word;
 }
 
 bool isBlank(char c) {
@@ -383,7 +389,7 @@ std::string boundText(std::string_view text) {
 constexpr const char* kRangeFields[4] = {"ID", "LOW", "HIGH", "TYPE"};
 constexpr const char* kForumFields[4] = {"ID", "NAME", "NUMBER", "TYPE"};
 
-EntryReading readNetworkDescription(Entry& entry, std::size_t first) {
+std::optional<Refusal> readNetworkDescription(Entry& entry, std::size_t first) {
   const KeyInfo* key = entry.key;
   constexpr RefusalDisplay kShown = RefusalDisplay::kNetworkDefinition;
   Fields fields = splitFields(entry.value, first, 1);
@@ -402,10 +408,10 @@ EntryReading readNetworkDescription(Entry& entry, std::size_t first) {
   }
   entry.network = ConfiguredNetwork{fieldText(fields, 0), description};
   entry.columns = {first, fieldColumn(fields, 1), 0, 0};
-  return entry;
+  return std::nullopt;
 }
 
-EntryReading readNetworkRange(Entry& entry, std::size_t first, std::size_t end) {
+std::optional<Refusal> readNetworkRange(Entry& entry, std::size_t first, std::size_t end) {
   const KeyInfo* key = entry.key;
   constexpr RefusalDisplay kShown = RefusalDisplay::kDefinition;
   Fields fields = splitFields(entry.value, first, 3);
@@ -440,10 +446,10 @@ EntryReading readNetworkRange(Entry& entry, std::size_t first, std::size_t end) 
   }
   entry.range = ConfiguredRange{fieldText(fields, 0), low, high, type};
   entry.columns = {first, fieldColumn(fields, 1), fieldColumn(fields, 2), fieldColumn(fields, 3)};
-  return entry;
+  return std::nullopt;
 }
 
-EntryReading readForum(Entry& entry, std::size_t first, std::size_t end) {
+std::optional<Refusal> readForum(Entry& entry, std::size_t first, std::size_t end) {
   const KeyInfo* key = entry.key;
   constexpr RefusalDisplay kShown = RefusalDisplay::kDefinition;
   Fields fields = splitFields(entry.value, first, 3);
@@ -478,59 +484,13 @@ EntryReading readForum(Entry& entry, std::size_t first, std::size_t end) {
   }
   entry.forum = ConfiguredForum{fieldText(fields, 0), name, numberText, type};
   entry.columns = {first, fieldColumn(fields, 1), fieldColumn(fields, 2), fieldColumn(fields, 3)};
-  return entry;
+  return std::nullopt;
 }
 
-}  // namespace
-
-const KeyInfo* findKey(std::string_view line) {
-  if (line.empty()) return nullptr;
-  const char letter = upperAscii(line[0]);
-  if (letter < 'A' || letter > 'Z') return nullptr;
-  // Each key ends at its only "=", so no key begins another and at most one
-  // matches: trying only those of the line's first letter, in any order,
-  // finds the key that trying them all would. No key holds a zero byte, so
-  // none matches the zeros past a line shorter than it.
-  const std::uint64_t word = upperWordOf(line);
-  for (std::uint32_t keys = kKeysByLetter[static_cast<std::size_t>(letter - 'A')]; keys != 0;
-       keys &= keys - 1) {
-    const auto i = static_cast<std::size_t>(std::countr_zero(keys));
-    if ((word & kKeyWords[i].mask) == kKeyWords[i].text) return &kKeys[i];
-  }
-  return nullptr;
-}
-
-const KeyInfo* keyNamed(std::string_view text) {
-  for (const KeyInfo& key : kKeys) {
-    if (key.text == text) return &key;
-  }
-  return nullptr;
-}
-
-std::string_view refusalMessage(RefusalDisplay display) {
-  switch (display) {
-    case RefusalDisplay::kInvalidEntry:
-      return "Invalid Entry in Configuration File";
-    case RefusalDisplay::kNumberColumn:
-      return " Valid Entries = LEFT or RIGHT ";
-    case RefusalDisplay::kBottomLine:
-      return " Too Long! Maximum = 70 Characters ";
-    case RefusalDisplay::kNetLine:
-      return " Too Long! Maximum = 78 Characters ";
-    case RefusalDisplay::kColour:
-      return " Invalid Color Codes... ";
-    case RefusalDisplay::kNetworkDefinition:
-      return " Entry too long!!...... ";
-    case RefusalDisplay::kDefinition:
-      return " Invalid Entry !!...... ";
-  }
-  return {};
-}
-
-EntryReading readEntryLine(std::string_view line) {
+// readEntryLine into entry: its key and parts, or the refusal.
+std::optional<Refusal> readEntry(std::string_view line, Entry& entry) {
   const KeyInfo* key = findKey(line);
   if (key == nullptr) return noKey(line);
-  Entry entry;
   entry.key = key;
   entry.value = line.substr(key->text.size());
   const std::size_t first = key->text.size() + 1;
@@ -571,7 +531,62 @@ EntryReading readEntryLine(std::string_view line) {
       break;
   }
   entry.columns = {first, 0, 0, 0};
-  return entry;
+  return std::nullopt;
+}
+
+}  // namespace
+
+const KeyInfo* findKey(std::string_view line) {
+  if (line.empty()) return nullptr;
+  // Each key ends at its only "=", so no key begins another and at most one
+  // matches: trying only those of the line's first byte, in any order,
+  // finds the key that trying them all would. No key holds a zero byte, so
+  // none matches the zeros past a line shorter than it.
+  std::uint32_t keys = kKeysByFirstByte[static_cast<unsigned char>(line[0])];
+  if (keys == 0) return nullptr;
+  const std::uint64_t word = firstWordOf(line);
+  for (; keys != 0; keys &= keys - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(keys));
+    const KeyWord& key = kKeyWords[i];
+    if (((word | key.caseBits) & key.mask) == key.text) return &kKeys[i];
+  }
+  return nullptr;
+}
+
+const KeyInfo* keyNamed(std::string_view text) {
+  for (const KeyInfo& key : kKeys) {
+    if (key.text == text) return &key;
+  }
+  return nullptr;
+}
+
+std::string_view refusalMessage(RefusalDisplay display) {
+  switch (display) {
+    case RefusalDisplay::kInvalidEntry:
+      return "Invalid Entry in Configuration File";
+    case RefusalDisplay::kNumberColumn:
+      return " Valid Entries = LEFT or RIGHT ";
+    case RefusalDisplay::kBottomLine:
+      return " Too Long! Maximum = 70 Characters ";
+    case RefusalDisplay::kNetLine:
+      return " Too Long! Maximum = 78 Characters ";
+    case RefusalDisplay::kColour:
+      return " Invalid Color Codes... ";
+    case RefusalDisplay::kNetworkDefinition:
+      return " Entry too long!!...... ";
+    case RefusalDisplay::kDefinition:
+      return " Invalid Entry !!...... ";
+  }
+  return {};
+}
+
+EntryReading readEntryLine(std::string_view line) {
+  // The entry is made where the reading holds it, and a refusal takes its
+  // place: an accepted line is never copied.
+  EntryReading reading(std::in_place_type<Entry>);
+  std::optional<Refusal> refusal = readEntry(line, *std::get_if<Entry>(&reading));
+  if (refusal) reading = std::move(*refusal);
+  return reading;
 }
 
 bool isValidColourCode(std::string_view value) {
