@@ -487,53 +487,6 @@ std::optional<Refusal> readForum(Entry& entry, std::size_t first, std::size_t en
   return std::nullopt;
 }
 
-// readEntryLine into entry: its key and parts, or the refusal.
-std::optional<Refusal> readEntry(std::string_view line, Entry& entry) {
-  const KeyInfo* key = findKey(line);
-  if (key == nullptr) return noKey(line);
-  entry.key = key;
-  entry.value = line.substr(key->text.size());
-  const std::size_t first = key->text.size() + 1;
-  const std::size_t end = line.size() + 1;
-  const std::string_view value = entry.value;
-  switch (key->key) {
-    case EntryKey::kNetworkDescription:
-      return readNetworkDescription(entry, first);
-    case EntryKey::kNetworkRange:
-      return readNetworkRange(entry, first, end);
-    case EntryKey::kForum:
-      return readForum(entry, first, end);
-    case EntryKey::kInput:
-    case EntryKey::kOutput:
-      break;
-    case EntryKey::kSort:
-      if (value != "A" && value != "N") {
-        return notOneOf(key, value, first, "A or N", RefusalDisplay::kInvalidEntry);
-      }
-      break;
-    case EntryKey::kNumberColumn:
-      if (value != "LEFT" && value != "RIGHT") {
-        return notOneOf(key, value, first, "LEFT or RIGHT", RefusalDisplay::kNumberColumn);
-      }
-      break;
-    case EntryKey::kBottomLine:
-      if (value.size() > kBottomLineMaximum) {
-        return tooLong(key, value, first, kBottomLineMaximum, RefusalDisplay::kBottomLine);
-      }
-      break;
-    case EntryKey::kNetLine:
-      if (value.size() > kNetLineMaximum) {
-        return tooLong(key, value, first, kNetLineMaximum, RefusalDisplay::kNetLine);
-      }
-      break;
-    case EntryKey::kColour:
-      if (!isValidColourCode(value)) return badColour(key, value, first);
-      break;
-  }
-  entry.columns = {first, 0, 0, 0};
-  return std::nullopt;
-}
-
 }  // namespace
 
 const KeyInfo* findKey(std::string_view line) {
@@ -580,11 +533,57 @@ std::string_view refusalMessage(RefusalDisplay display) {
   return {};
 }
 
+std::optional<Refusal> readEntryLine(std::string_view line, Entry& entry) {
+  const KeyInfo* key = findKey(line);
+  if (key == nullptr) return noKey(line);
+  entry.key = key;
+  entry.value = line.substr(key->text.size());
+  const std::size_t first = key->text.size() + 1;
+  const std::size_t end = line.size() + 1;
+  const std::string_view value = entry.value;
+  switch (key->key) {
+    case EntryKey::kNetworkDescription:
+      return readNetworkDescription(entry, first);
+    case EntryKey::kNetworkRange:
+      return readNetworkRange(entry, first, end);
+    case EntryKey::kForum:
+      return readForum(entry, first, end);
+    case EntryKey::kInput:
+    case EntryKey::kOutput:
+      break;
+    case EntryKey::kSort:
+      if (value != "A" && value != "N") {
+        return notOneOf(key, value, first, "A or N", RefusalDisplay::kInvalidEntry);
+      }
+      break;
+    case EntryKey::kNumberColumn:
+      if (value != "LEFT" && value != "RIGHT") {
+        return notOneOf(key, value, first, "LEFT or RIGHT", RefusalDisplay::kNumberColumn);
+      }
+      break;
+    case EntryKey::kBottomLine:
+      if (value.size() > kBottomLineMaximum) {
+        return tooLong(key, value, first, kBottomLineMaximum, RefusalDisplay::kBottomLine);
+      }
+      break;
+    case EntryKey::kNetLine:
+      if (value.size() > kNetLineMaximum) {
+        return tooLong(key, value, first, kNetLineMaximum, RefusalDisplay::kNetLine);
+      }
+      break;
+    case EntryKey::kColour:
+      if (!isValidColourCode(value)) return badColour(key, value, first);
+      break;
+  }
+  entry.columns = {first, 0, 0, 0};
+  return std::nullopt;
+}
+
 EntryReading readEntryLine(std::string_view line) {
   // The entry is made where the reading holds it, and a refusal takes its
   // place: an accepted line is never copied.
   EntryReading reading(std::in_place_type<Entry>);
-  std::optional<Refusal> refusal = readEntry(line, *std::get_if<Entry>(&reading));
+  std::optional<Refusal> refusal = readEntryLine(line, *std::get_if<Entry>(&reading));
   if (refusal) reading = std::move(*refusal);
   return reading;
 }

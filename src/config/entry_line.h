@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -102,6 +103,12 @@ using EntryReading = std::variant<Entry, Refusal>;
 // line), or why it is refused. Touches nothing; the tables' capacities are
 // the caller's to keep. Only a refusal builds text.
 EntryReading readEntryLine(std::string_view line);
+
+// The same into entry, which a caller may keep from line to line so that
+// nothing is made afresh for each: an accepted line sets its key, value and
+// columns and the parts of its key (the parts of other keys are left as
+// they were); a refused one gives why, and entry is then of no use.
+std::optional<Refusal> readEntryLine(std::string_view line, Entry& entry);
 
 // The colour rule: four characters, "@X", and a fourth character whose code is
 // not above that of "F". The third character is not examined.

@@ -1,7 +1,6 @@
 #include "run/validation_pass.h"
 
 #include <string>
-#include <variant>
 
 #include "config/entry_line.h"
 #include "config/leading_lines.h"
@@ -50,16 +49,16 @@ void validateConfiguration(Run& run, const ConfigurationText& text) {
   run.ranges.reserve(kRangeCapacity);
   // Comment lines among the leading lines are passed over as the leading-line
   // reading passes over them, so both agree on where the entries begin.
+  // One entry for every line: each takes from it only its own key's parts.
+  Entry entry;
   for (std::size_t i = firstEntryLine(text); i < text.lines.size(); ++i) {
     run.configurationLine = i + 1;
     std::string_view line = text.lines[i];
-    EntryReading reading = readEntryLine(line);
-    if (Refusal* refusal = std::get_if<Refusal>(&reading)) {
+    if (std::optional<Refusal> refusal = readEntryLine(line, entry)) {
       // The cause in the characters the operator wrote, for a log to show.
       refusal->cause = inWrittenCharacters(refusal->cause, text.reading);
       reportRefusal(run, line, *refusal);
     }
-    const Entry& entry = std::get<Entry>(reading);
     if (std::optional<Refusal> refusal =
             applyEntry(entry, run.settings, run.networks, run.ranges)) {
       reportRefusal(run, line, *refusal);
