@@ -114,6 +114,24 @@ TEST(ConfigurationEncoding, EachFileIsReadAsItsEditorSavedIt) {
   }
 }
 
+TEST(ConfigurationEncoding, OneHighByteAnywhereIsSeen) {
+  // A file of ASCII is known as such without a look at its lines; one
+  // character above 127 anywhere in it, in any byte of a word or in the
+  // bytes after the last whole word, makes the lines be looked at.
+  const std::string ascii = "Board\r\nSORT=A\r\nNUMCOL=LEFT\r\nOUTPUT=X\r\n";
+  std::string why = "left over";
+  EXPECT_EQ(configurationReadingOf(ascii, why), ConfigurationReading::kCp437);
+  EXPECT_EQ(why, "");
+  for (std::size_t at = 0; at <= ascii.size(); ++at) {
+    SCOPED_TRACE(at);
+    const std::string utf8 = ascii.substr(0, at) + "\xC3\xA9" + ascii.substr(at);
+    EXPECT_EQ(configurationReadingOf(utf8, why), ConfigurationReading::kUtf8);
+    const std::string cp437 = ascii.substr(0, at) + "\x82" + ascii.substr(at);
+    EXPECT_EQ(configurationReadingOf(cp437, why), ConfigurationReading::kCp437);
+    EXPECT_NE(why, "");
+  }
+}
+
 TEST(ConfigurationEncoding, EveryReadingHasAName) {
   for (ConfigurationReading reading :
        {ConfigurationReading::kCp437, ConfigurationReading::kUtf8,

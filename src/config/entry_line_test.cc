@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
+
+#include "base/text.h"
 
 namespace orvanel {
 namespace {
@@ -202,6 +207,87 @@ TEST(ReadEntryLine, AcceptedLinesGiveTheirEntry) {
   EXPECT_EQ(entryOf("CONF=ABC:Chess Club::R").forum.numberText, "");
   EXPECT_EQ(entryOf("CONF=ABC:Abc:1:P").forum.name, "Abc");
   EXPECT_EQ(entryOf("CONF=ABC:" + std::string(13, 'n') + ":1:P").forum.name.size(), 13U);
+}
+
+TEST(ReadEntryLine, AnEntryKeptFromLineToLineReadsAsAFreshOne) {
+  // What the validation pass takes of each line: its key, value, columns
+  // and the parts of its own key, whatever the lines before it left.
+  const std::string_view lines[] = {
+      "NETCONF=ABC:1:100:r", "SORT=A", "NDESC=ABC:North", "CONF=ABC:Chess Club:12:p", "INPUT=X",
+      "NETCONF=DE:2:3:S",    "SORT=X", "XCNF=@X1F",       "NDESC=Q:Quiet Net"};
+  Entry kept;
+  for (std::string_view line : lines) {
+    SCOPED_TRACE(line);
+    const std::optional<Refusal> refusal = readEntryLine(line, kept);
+    EntryReading fresh = readEntryLine(line);
+    ASSERT_EQ(refusal.has_value(), std::holds_alternative<Refusal>(fresh));
+    if (refusal) {
+      EXPECT_EQ(refusal->cause, std::get<Refusal>(fresh).cause);
+      continue;
+    }
+    const Entry& entry = std::get<Entry>(fresh);
+    EXPECT_EQ(kept.key, entry.key);
+    EXPECT_EQ(kept.value, entry.value);
+    EXPECT_EQ(kept.columns, entry.columns);
+    switch (entry.key->key) {
+      case EntryKey::kNetworkDescription:
+        EXPECT_EQ(kept.network.networkId, entry.network.networkId);
+        EXPECT_EQ(kept.network.description, entry.network.description);
+        break;
+      case EntryKey::kNetworkRange:
+        EXPECT_EQ(kept.range.networkId, entry.range.networkId);
+        EXPECT_EQ(kept.range.lowBound, entry.range.lowBound);
+        EXPECT_EQ(kept.range.highBound, entry.range.highBound);
+        EXPECT_EQ(kept.range.typeLetter, entry.range.typeLetter);
+        break;
+      case EntryKey::kForum:
+        EXPECT_EQ(kept.forum.networkId, entry.forum.networkId);
+        EXPECT_EQ(kept.forum.name, entry.forum.name);
+        EXPECT_EQ(kept.forum.numberText, entry.forum.numberText);
+        EXPECT_EQ(kept.forum.typeLetter, entry.forum.typeLetter);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+TEST(ReadEntryLine, AKeyIsFoundAsTryingEveryKeyFindsIt) {
+  const std::string keys[] = {
+      "NDESC=", "NETCONF=", "CONF=", "INPUT=", "OUTPUT=", "SORT=", "NUMCOL=", "BLINE=", "NETLINE=",
+      "XCNF=",  "XTYP=",    "XCFN=", "XHDB=",  "XBBS=",   "XNET=", "XBBG=",   "XMRE="};
+  auto everyKey = [&keys](std::string_view line) -> std::string_view {
+    for (const std::string& key : keys) {
+      if (line.size() >= key.size() && equalIgnoringCase(line.substr(0, key.size()), key)) {
+        return key;
+      }
+    }
+    return {};
+  };
+  std::vector<std::string> lines = {"", "=", "X", std::string(1, '\0'), "\xFF"};
+  for (const std::string& key : keys) {
+    ASSERT_NE(keyNamed(key), nullptr) << key;
+    // Cut short, in small letters, and with each byte changed by a bit:
+    // the case bit of a letter keeps the key, of "=" or any other bit not.
+    for (std::size_t size = 0; size <= key.size(); ++size) lines.push_back(key.substr(0, size));
+    std::string small;
+    for (char c : key) small += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    lines.push_back(small + "A");
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      for (unsigned bit : {0x01U, 0x20U, 0x40U, 0x80U}) {
+        std::string line = key + "A:B";
+        line[i] = static_cast<char>(static_cast<unsigned char>(line[i]) ^ bit);
+        lines.push_back(line);
+      }
+    }
+    lines.push_back(key + std::string(1, '\0'));
+    lines.push_back(std::string(1, '\0') + key);
+  }
+  for (const std::string& line : lines) {
+    const KeyInfo* found = findKey(line);
+    EXPECT_EQ(found == nullptr ? std::string_view() : found->text, everyKey(line))
+        << testing::PrintToString(line);
+  }
 }
 
 TEST(ReadEntryLine, OneKeyMatch) {

@@ -19,12 +19,14 @@ double numericValueOfText(std::string_view text);
 inline double numericValue(std::string_view text) {
   constexpr std::size_t kExactDigits = 15;
   if (text.empty() || text.size() > kExactDigits) return numericValueOfText(text);
+  const char* at = text.data();
+  const char* const end = at + text.size();
   std::uint64_t whole = 0;
-  for (char c : text) {
-    const auto digit = static_cast<std::uint64_t>(static_cast<unsigned char>(c)) - '0';
+  do {
+    const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
     if (digit > 9) return numericValueOfText(text);
     whole = whole * 10 + digit;
-  }
+  } while (++at != end);
   return static_cast<double>(whole);
 }
 

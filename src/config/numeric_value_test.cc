@@ -43,5 +43,29 @@ TEST(NumericValue, TheNumberTheTextBeginsWith) {
   EXPECT_LT(numericValue("-0.0000000000000000000001"), 0);
 }
 
+TEST(NumericValue, DigitsAloneAreReadAsTheGeneralReadingReadsThem) {
+  // Up to 15 digits are summed as an integer. From 17 on, the general
+  // reading's sum rounds at each step and can end one step away from the
+  // exact value (24558181542885634 does), so they are left to it. The
+  // bytes on either side of the digits are no digits.
+  const char* const texts[] = {"0",
+                               "7",
+                               "0000",
+                               "2380",
+                               "123456789012345",
+                               "999999999999999",
+                               "1234567890123456",
+                               "24558181542885634",
+                               "770114110886009499",
+                               "99999999999999999999",
+                               "/",
+                               ":",
+                               "12:",
+                               "1/2"};
+  for (const char* text : texts) {
+    EXPECT_EQ(numericValue(text), numericValueOfText(text)) << text;
+  }
+}
+
 }  // namespace
 }  // namespace orvanel
