@@ -16,23 +16,23 @@ namespace orvanel {
 
 namespace {
 
-// The name's first bytes all blanks: read as two words that overlap.
-bool isBlankName(const char* name) {
-  static_assert(kConferenceNameLength > 8 && kConferenceNameLength <= 16);
-  constexpr std::uint64_t kBlanks = 0x0101010101010101ULL * ' ';
-  std::uint64_t first;
-  std::uint64_t last;
-  std::memcpy(&first, name, sizeof first);
-  std::memcpy(&last, name + kConferenceNameLength - sizeof last, sizeof last);
-  return first == kBlanks && last == kBlanks;
-}
-
 // What the lines of a range entry take from it.
 struct EntryColumns {
-  ForumLineHead head;
+  FixedLineParts parts;
   // The id has three characters: the lines are made in their fixed columns
-  // from head; else each is made whole by appendForumLine.
+  // from parts; else each is made whole by appendForumLine.
   bool fixed = false;
+};
+
+// What every line of the phase is made from, and the walk over the runs of
+// the range index: run is the first run that ends at or after the next
+// conference.
+struct LineMaker {
+  const RangeTable& ranges;
+  const std::vector<RangeRun>& runs;
+  std::vector<EntryColumns> entries;
+  std::string line;  // one text for every line not in fixed columns
+  std::size_t run = 0;
 };
 
 // How many conferences from i on have their names in the cache of names and
@@ -52,6 +52,60 @@ std::int64_t quietStretch(const RecordFile& names, const TextWriter& forumLines,
   return std::min(cached, lines);
 }
 
+// The line, without its end, of conference n of a range entry whose id does
+// not have three characters.
+std::string_view anyForumLine(LineMaker& maker, const RangeEntry& range, const char* name,
+                              std::int64_t n) {
+  char digits[20];
+  const std::to_chars_result text = std::to_chars(digits, digits + sizeof digits, n);
+  maker.line.clear();
+  appendForumLine(maker.line, range.networkId, std::string_view(name, kNameRecordLength),
+                  range.typeLetter,
+                  std::string_view(digits, static_cast<std::size_t>(text.ptr - digits)));
+  return maker.line;
+}
+
+// The lines written, as the bytes of fixed-column lines (kLineBytes each)
+// and the number of the others: the division is made once, at the end.
+struct LinesWritten {
+  std::int64_t fixedBytes = 0;
+  std::int64_t others = 0;
+};
+
+// Writes at out the lines of conferences first to last, whose name records
+// stand at names on, and returns where the next line goes; written counts
+// them. The run of the maker is the first run that ends at first or after
+// it, and after them at last + 1 or after it.
+char* writeForumLines(LineMaker& maker, char* out, const char* names, std::int64_t first,
+                      std::int64_t last, LinesWritten& written) {
+  const std::vector<RangeRun>& runs = maker.runs;
+  for (; maker.run < runs.size() && runs[maker.run].first <= last; ++maker.run) {
+    const RangeRun& run = runs[maker.run];
+    const auto from = static_cast<std::int32_t>(std::max<std::int64_t>(run.first, first));
+    const auto to = static_cast<std::int32_t>(std::min<std::int64_t>(run.last, last));
+    const char* name = names + static_cast<std::size_t>(from - first) * kNameRecordLength;
+    const EntryColumns& columns = maker.entries[run.entry];
+    if (columns.fixed) {
+      char* const start = out;
+      out = writeFixedForumLines(out, name, from, to, columns.parts);
+      written.fixedBytes += out - start;
+    } else {
+      for (std::int32_t n = from; n <= to; ++n, name += kNameRecordLength) {
+        if (isBlankName(name)) continue;
+        const std::string_view line = anyForumLine(maker, maker.ranges[run.entry], name, n);
+        std::memcpy(out, line.data(), line.size());
+        out += line.size();
+        *out++ = '\r';
+        *out++ = '\n';
+        ++written.others;
+      }
+    }
+    // The run goes on past these conferences: it is the next one's too.
+    if (run.last > last) break;
+  }
+  return out;
+}
+
 }  // namespace
 
 void buildForumLines(Run& run, std::int64_t nameCount) {
@@ -64,21 +118,19 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
   // Numbered for the conferences this phase considers.
   const RangeIndex index = rangeIndex(run.ranges, static_cast<std::int32_t>(considered));
   static_assert(kForumLimit <= 9999, "forum numbers fit their four columns");
-  NumberColumns number = kNumberColumnsOfZero;
-  std::string line;  // one text for every line not in fixed columns
   // Held here rather than read through run again after every byte written.
   Console& console = run.console;
   RecordFile& names = run.nameRecords;
   TextWriter& forumLines = run.forumLines;
-  const RangeLookup lookup = rangeLookup(run.ranges, index);
+  BlockFile& lineBlocks = forumLines.blocks;
+  LineMaker maker{run.ranges, index.runs, std::vector<EntryColumns>(run.ranges.size()), {}, 0};
   // What each entry's lines take from it, made once for the entry rather
   // than for each line.
-  std::vector<EntryColumns> entryColumns(run.ranges.size());
   for (std::size_t e = 0; e < run.ranges.size(); ++e) {
     const RangeEntry& range = run.ranges[e];
-    entryColumns[e].fixed = range.networkId.size() == forum_line::kIdLength;
-    if (entryColumns[e].fixed) {
-      entryColumns[e].head = forumLineHead(range.networkId.data(), range.typeLetter);
+    maker.entries[e].fixed = range.networkId.size() == forum_line::kIdLength;
+    if (maker.entries[e].fixed) {
+      maker.entries[e].parts = fixedLineParts(range.networkId.data(), range.typeLetter);
     }
   }
   // The longest line a conference gives, its line end too: the id, and the
@@ -90,58 +142,38 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
   }
   longestLine += 2;
   // Room made once: no line of the loop asks for memory.
-  line.reserve(longestLine);
-  // The line of conference i, if it is a forum; made in the loops below
-  // rather than called, as it is for every conference.
-  const auto addForumLine = [&](std::int64_t i) __attribute__((always_inline)) {
-    // The name where it stands in the file's cache: kNameRecordLength bytes.
-    const char* name = recordAt(names, i);
-    if (isBlankName(name)) return;
-    const std::size_t entry = entryNumberOf(lookup, i);
-    if (entry == 0) return;
-    ++run.forumCount;
-    const EntryColumns& columns = entryColumns[entry - 1];
-    if (columns.fixed) {
-      // Made where the writer's next line goes: no copy of the line.
-      makeFixedForumLine(lineRoom(forumLines, forum_line::kFixedLength), columns.head, name,
-                         number);
-      endLine(forumLines, forum_line::kFixedLength);
-      return;
-    }
-    const RangeEntry& range = lookup.entries[entry - 1];
-    char digits[20];
-    const std::to_chars_result text = std::to_chars(digits, digits + sizeof digits, i);
-    line.clear();
-    appendForumLine(line, range.networkId, std::string_view(name, kNameRecordLength),
-                    range.typeLetter,
-                    std::string_view(digits, static_cast<std::size_t>(text.ptr - digits)));
-    writeLine(forumLines, line);
-  };
+  maker.line.reserve(longestLine);
+  LinesWritten written;
   for (std::int64_t i = 1; i <= considered;) {
     // A stretch of conferences whose names stand in TEMP's cache and whose
     // lines all fit in TEMPHOLD's buffer short of its next write touches no
-    // file and cannot fail: its lines are made, then its counts shown at
-    // once, as making and showing each in turn would leave them.
+    // file and cannot fail: its lines are made where the buffer keeps them,
+    // then its counts shown at once, as making and showing each in turn
+    // would leave them.
     const std::int64_t stretch =
         std::min(quietStretch(names, forumLines, i, longestLine), considered - i + 1);
+    const std::int64_t last = i + std::max<std::int64_t>(stretch, 1) - 1;
     if (stretch > 1) {
-      for (std::int64_t k = i; k < i + stretch; ++k) {
-        stepNumberColumns(number);
-        addForumLine(k);
-      }
+      char* const start = reserve(lineBlocks, static_cast<std::size_t>(stretch) * longestLine);
+      const char* end = writeForumLines(maker, start, recordAt(names, i), i, last, written);
+      markWritten(lineBlocks, static_cast<std::size_t>(end - start));
       consoleWriteCountsDown(console, progress, static_cast<std::uint64_t>(nameCount - i),
-                             static_cast<std::uint64_t>(nameCount - (i + stretch - 1)),
-                             kCountColour, kNormal);
-      i += stretch;
+                             static_cast<std::uint64_t>(nameCount - last), kCountColour, kNormal);
+      i = last + 1;
       continue;
     }
     // A conference that may read TEMP or write TEMPHOLD: its count first, so
-    // that a failure there is reported under it.
-    stepNumberColumns(number);
+    // that a failure there is reported under it. Its line, if it has one,
+    // is made in room for the longest and then written.
     showProgress(console, progress, nameCount - i, kCountColour);
-    addForumLine(i);
+    const char* name = recordAt(names, i);
+    char* const room = reserve(lineBlocks, longestLine);
+    const char* end = writeForumLines(maker, room, name, i, i, written);
+    if (end != room) markWritten(lineBlocks, static_cast<std::size_t>(end - room));
     ++i;
   }
+  run.forumCount +=
+      written.fixedBytes / static_cast<std::int64_t>(fixed_lines::kLineBytes) + written.others;
   closeWriter(run.forumLines);
   closeRecordFile(run.nameRecords);
   // Their buffers given back now, so that the sort's text takes their pages

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "forums/work_records.h"
+#include "tests/support/random.h"
 #include "tests/support/test_support.h"
 
 namespace orvanel {
@@ -125,6 +126,55 @@ TEST(BuildForumLines, IdsOfAnyLengthMixed) {
   }
   EXPECT_EQ(readFile("TEMPHOLD"), crlf(expected));
   EXPECT_EQ(f.run.forumCount, 8);
+}
+
+// Thousands of conferences, some with blank names, against tables of runs
+// apart and overlapping, of ids of three characters and others: the lines
+// are those of a search of the table for each conference, across the
+// stretches between TEMP's reads and TEMPHOLD's writes.
+TEST(BuildForumLines, EveryConferenceAsASearchOfTheTableGivesIt) {
+  Random random{5};
+  const auto next = [&random](std::uint32_t range) { return (nextNumber(random) >> 16) % range; };
+  for (int round = 0; round < 6; ++round) {
+    const int count = round < 3 ? 4000 + static_cast<int>(next(8000)) : static_cast<int>(next(300));
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+      names.push_back(next(6) == 0 ? std::string(next(3), ' ')
+                                   : std::string(next(3), ' ') + "F" + std::to_string(i));
+    }
+    RangeTable ranges;
+    for (double low = 1; low < count + 50 && ranges.size() < 400;) {
+      const double high = low + static_cast<double>(next(round % 2 == 0 ? 60 : 600));
+      std::string id = next(12) == 0 ? std::string(next(6), 'L') : "N" + std::to_string(next(90));
+      id.resize(std::max<std::size_t>(id.size(), next(12) == 0 ? 0 : 3), '_');
+      ranges.push_back({id, low, high, "PRS"[next(3)]});
+      // Apart, with gaps or none, or overlapping the span before.
+      low = round % 2 == 0 ? high + 1 + static_cast<double>(next(4)) : low + next(300);
+    }
+    for (std::size_t i = ranges.size(); i > 1; --i) std::swap(ranges[i - 1], ranges[next(i)]);
+    const std::vector<std::string> configured(round % 3, "DEF-Configured               12");
+    ForumRecords f(names, ranges, configured);
+    buildForumLines(f.run, count);
+    std::vector<std::string> expected = configured;
+    for (int n = 1; n <= count; ++n) {
+      std::string name = names[static_cast<std::size_t>(n - 1)].substr(0, 14);
+      if (name.find_first_not_of(' ') == std::string::npos) continue;
+      const RangeEntry* range = nullptr;
+      for (const RangeEntry& r : ranges) {
+        if (r.lowBound <= n && n <= r.highBound) {
+          range = &r;
+          break;
+        }
+      }
+      if (range == nullptr) continue;
+      name.resize(20, ' ');
+      expected.push_back(
+          formatForumLine(range->networkId, name, range->typeLetter, std::to_string(n)));
+    }
+    ASSERT_EQ(readFile("TEMPHOLD"), crlf(expected)) << round;
+    EXPECT_EQ(f.run.forumCount, static_cast<std::int64_t>(expected.size())) << round;
+    EXPECT_EQ(f.progressRow(), "Creating Forum Records        : COMPLETE");
+  }
 }
 
 TEST(BuildForumLines, NoNamesOrNoRangesLeaveTheConfiguredForums) {

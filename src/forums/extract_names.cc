@@ -60,11 +60,7 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
     std::int64_t room = 0;
     char* name = recordRoom(names, nameCount + 1, room);
     const std::int64_t batch = std::min({cached, room, records - nameCount});
-    for (std::int64_t i = 0; i < batch; ++i) {
-      writeNameRecord(name, record);
-      record += kConferenceRecordLength;
-      name += kNameRecordLength;
-    }
+    writeNameRecords(name, record, batch);
     // Only the last of the run can fill the buffer and have it written: the
     // counts before it are shown at once, that one after its write, as
     // writing and showing each in turn would.

@@ -8,41 +8,28 @@
 
 namespace orvanel {
 
-// For each whole number from 1 to a limit, the first entry of the range
-// table, in table order, whose bounds hold it: the answer of a search of the
-// table from its first entry, looked up instead of searched for.
+// A run of numbers that one entry of the range table takes: the first entry,
+// in table order, whose bounds hold each of them.
+struct RangeRun {
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+  std::uint16_t entry = 0;  // the entry's position in the table
+};
+
+// The numbers from 1 to a limit that some entry holds, as the runs of the
+// entries that take them: ascending and apart, and each as long as it can be
+// (a run that meets the next one has another entry). A number in no run is in
+// no entry. The answer of a search of the table from its first entry, for
+// every number at once: a walk over the runs gives the entry for a whole run
+// of numbers.
 struct RangeIndex {
-  std::vector<std::uint16_t> entryOf;  // for n: the entry's position + 1, or 0 for none
+  std::vector<RangeRun> runs;
 };
 
 RangeIndex rangeIndex(const RangeTable& ranges, std::int32_t limit);
 
-// The index's numbers and the table as they stand, for a loop that looks up
-// a number for every line it writes: held in a local, they stay in
-// registers, where a vector would be read again after every byte written
-// (a byte written may be anywhere, for all the compiler knows).
-struct RangeLookup {
-  const std::uint16_t* entryOf = nullptr;
-  const RangeEntry* entries = nullptr;
-};
-inline RangeLookup rangeLookup(const RangeTable& ranges, const RangeIndex& index) {
-  return {index.entryOf.data(), ranges.data()};
-}
-
-// The position + 1 in the table of the first entry that holds n, or 0 for
-// none; n from 1 to the index's limit.
-inline std::size_t entryNumberOf(const RangeLookup& lookup, std::int64_t n) {
-  return lookup.entryOf[n];
-}
-
-// The first entry that holds n, or null; n from 1 to the index's limit.
-inline const RangeEntry* findRange(const RangeLookup& lookup, std::int64_t n) {
-  const std::size_t entry = entryNumberOf(lookup, n);
-  return entry == 0 ? nullptr : lookup.entries + (entry - 1);
-}
-inline const RangeEntry* findRange(const RangeTable& ranges, const RangeIndex& index,
-                                   std::int64_t n) {
-  return findRange(rangeLookup(ranges, index), n);
-}
+// The first entry that holds n, or null; n from 1 to the index's limit. A
+// search of the runs, for a number looked up alone.
+const RangeEntry* findRange(const RangeTable& ranges, const RangeIndex& index, std::int64_t n);
 
 }  // namespace orvanel

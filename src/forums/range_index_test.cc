@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace orvanel {
 namespace {
@@ -20,11 +22,30 @@ const RangeEntry* searchFor(const RangeTable& ranges, std::int64_t n) {
   return nullptr;
 }
 
+// The runs, walked in order, and findRange give for each number what the
+// search gives; the runs are ascending, apart and each as long as it can be.
 void expectSameAsSearch(const RangeTable& ranges, std::int32_t limit) {
   const RangeIndex index = rangeIndex(ranges, limit);
+  const std::vector<RangeRun>& runs = index.runs;
+  std::size_t run = 0;
   for (std::int64_t n = 1; n <= limit; ++n) {
-    ASSERT_EQ(findRange(ranges, index, n), searchFor(ranges, n))
+    const RangeEntry* found = searchFor(ranges, n);
+    ASSERT_EQ(findRange(ranges, index, n), found)
         << "number " << n << " of " << ranges.size() << " ranges";
+    while (run < runs.size() && runs[run].last < n) ++run;
+    const bool inRun = run < runs.size() && runs[run].first <= n;
+    ASSERT_EQ(inRun ? &ranges[runs[run].entry] : nullptr, found)
+        << "number " << n << " of " << ranges.size() << " ranges";
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    ASSERT_LE(1, runs[i].first);
+    ASSERT_LE(runs[i].first, runs[i].last);
+    ASSERT_LE(runs[i].last, limit);
+    if (i > 0) {
+      ASSERT_LT(runs[i - 1].last, runs[i].first);
+      ASSERT_FALSE(runs[i - 1].last + 1 == runs[i].first && runs[i - 1].entry == runs[i].entry)
+          << "runs " << i - 1 << " and " << i << " of one entry meet";
+    }
   }
 }
 
@@ -69,6 +90,47 @@ TEST(RangeIndex, FindsWhatTheSearchFromTheFirstEntryFinds) {
       }
       expectSameAsSearch(ranges, limit);
     }
+  }
+}
+
+// Spans that share no number, as a board's table has them, in any order:
+// apart, meeting, with fractions and gaps between; then the same with one
+// span that overlaps another, or starts where another does.
+TEST(RangeIndex, SpansApartInAnyOrder) {
+  std::mt19937 random(77);
+  for (int round = 0; round < 40; ++round) {
+    RangeTable ranges;
+    const auto id = [&ranges] { return std::string("N").append(std::to_string(ranges.size())); };
+    for (double low = 1 + static_cast<double>(random() % 3); low <= 9999;) {
+      const double high = low + static_cast<double>(random() % 40);
+      // Meeting, a gap, or a fraction on either side.
+      switch (random() % 4) {
+        case 0:
+          ranges.push_back({id(), low, high, 'P'});
+          break;
+        case 1:
+          ranges.push_back({id(), low - 0.5, high + 0.5, 'R'});
+          break;
+        default:
+          ranges.push_back({id(), low, high, 'S'});
+          low += static_cast<double>(random() % 5);
+          break;
+      }
+      low = high + 1;
+    }
+    std::shuffle(ranges.begin(), ranges.end(), random);
+    if (ranges.size() > 500) ranges.resize(500);
+    const std::int32_t limit =
+        round % 2 == 0 ? 9999 : static_cast<std::int32_t>(random() % 9999) + 1;
+    expectSameAsSearch(ranges, limit);
+    // One more, overlapping another or starting where it starts, first,
+    // among them or last.
+    const RangeEntry& other = ranges[random() % ranges.size()];
+    const RangeEntry extra = {"X", other.lowBound, other.highBound + (round % 3 == 0 ? 0 : 30),
+                              'P'};
+    ranges.insert(ranges.begin() + static_cast<std::ptrdiff_t>(random() % (ranges.size() + 1)),
+                  extra);
+    expectSameAsSearch(ranges, limit);
   }
 }
 

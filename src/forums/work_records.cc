@@ -1,5 +1,8 @@
 #include "forums/work_records.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "base/text.h"
@@ -81,6 +84,39 @@ std::string formatForumLine(std::string_view networkId, std::string_view name, c
                numberText.size());
   appendForumLine(line, networkId, name, typeLetter, numberText);
   return line;
+}
+
+namespace {
+
+constexpr std::array<std::uint64_t, fixed_lines::kTens> tensColumns() {
+  std::array<std::uint64_t, fixed_lines::kTens> table{};
+  NumberColumns number = kNumberColumnsOfZero;
+  for (std::size_t tens = 0; tens < table.size(); ++tens) {
+    std::array<char, 8> tail{};
+    for (std::size_t i = 0; i < number.size(); ++i) {
+      tail[fixed_lines::kTailNumberOffset + i] = number[i];
+    }
+    table[tens] = std::bit_cast<std::uint64_t>(tail);
+    for (int i = 0; i < 10; ++i) stepNumberColumns(number);
+  }
+  return table;
+}
+
+}  // namespace
+
+const std::array<std::uint64_t, fixed_lines::kTens> fixed_lines::kTensColumns = tensColumns();
+
+FixedLineParts fixedLineParts(const char* networkId, char typeLetter) {
+  const ForumLineHead head = forumLineHead(networkId, typeLetter);
+  std::array<char, 8> tail{};
+  tail[0] = ' ';
+  tail[forum_line::kTypeOffset - fixed_lines::kTailOffset] = head.type;
+  tail[2] = ' ';
+  tail[7] = '\r';
+  FixedLineParts parts;
+  parts.head = head.id;
+  parts.tail = std::bit_cast<std::uint64_t>(tail);
+  return parts;
 }
 
 std::string toNumberFirst(std::string_view line) {

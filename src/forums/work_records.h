@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -53,20 +54,57 @@ inline void writeNameRecord(char* out, const char* record) {
   // Sixteen bytes at once, the name and the two after it: each NUL, LF, CR
   // and Ctrl-Z becomes a blank. A NUL would show as nothing; the other three
   // would end or cut a line of the text work files the name is copied into.
-  using Bytes = signed char __attribute__((vector_size(16)));
+  using Bytes = unsigned char __attribute__((vector_size(16)));
   static_assert(kConferenceNameLength <= sizeof(Bytes) && sizeof(Bytes) <= kConferenceRecordLength);
   Bytes bytes;
   std::memcpy(&bytes, record, sizeof bytes);
   const Bytes none{};
-  // The two bytes after the name become blanks too: the record is then
-  // written as sixteen bytes and four blanks.
+  // The two bytes after the name made NULs, and so blanks below: the record
+  // is then written as sixteen bytes and four blanks.
   static_assert(kConferenceNameLength == 14 && kNameRecordLength == 20);
-  const Bytes after{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1};
-  const Bytes found = (bytes == none) | (bytes == none + '\n') | (bytes == none + '\r') |
-                      (bytes == none + '\x1a') | after;
-  bytes = (bytes & ~found) | ((none + ' ') & found);
+  constexpr unsigned char kAll = 0xff;
+  const Bytes name{kAll, kAll, kAll, kAll, kAll, kAll, kAll, kAll,
+                   kAll, kAll, kAll, kAll, kAll, kAll, 0,    0};
+  bytes &= name;
+  // least is 0 exactly where a byte is 0 or 13 (the byte and the byte ^ 13,
+  // one of them 0), or 10 or 26 (the byte | 16 is 26): fewer steps than a
+  // comparison with each.
+  Bytes least = bytes ^ (none + '\r');
+  least = least < bytes ? least : bytes;
+  const Bytes tenOrTwentySix = (bytes | (none + 0x10)) ^ (none + '\x1a');
+  least = least < tenOrTwentySix ? least : tenOrTwentySix;
+  // All four are below a blank: the greater of the byte and a blank is the
+  // blank.
+  const Bytes blank = reinterpret_cast<Bytes>(least == none) & (none + ' ');
+  bytes = bytes > blank ? bytes : blank;
   std::memcpy(out, &bytes, sizeof bytes);
   std::memcpy(out + sizeof bytes, "    ", kNameRecordLength - sizeof bytes);
+}
+
+// writeNameRecord for count conference records, one after another at
+// records, written one after another at out. Two at a time: a step of the
+// loop for two records.
+inline void writeNameRecords(char* out, const char* records, std::int64_t count) {
+  for (; count >= 2; count -= 2) {
+    writeNameRecord(out, records);
+    writeNameRecord(out + kNameRecordLength, records + kConferenceRecordLength);
+    out += 2 * kNameRecordLength;
+    records += 2 * kConferenceRecordLength;
+  }
+  if (count > 0) writeNameRecord(out, records);
+}
+
+// True when the name of a name record (kNameRecordLength bytes at name) is
+// all blanks: such a conference has no forum. Read as two words that
+// overlap.
+inline bool isBlankName(const char* name) {
+  static_assert(kConferenceNameLength > 8 && kConferenceNameLength <= 16);
+  constexpr std::uint64_t kBlanks = 0x0101010101010101ULL * ' ';
+  std::uint64_t first;
+  std::uint64_t last;
+  std::memcpy(&first, name, sizeof first);
+  std::memcpy(&last, name + kConferenceNameLength - sizeof last, sizeof last);
+  return first == kBlanks && last == kBlanks;
 }
 
 // id, "-", name padded to 20, blank, type column (blank for 'P'), blank,
@@ -102,7 +140,7 @@ constexpr NumberColumns kNumberColumnsOfZero = {' ', ' ', ' ', '0'};
 // goes up by one needs no division. Inline, and each column by its own
 // index, so that the columns can stay in registers: it steps for every
 // conference.
-inline bool stepNumberColumn(char& column) {
+constexpr bool stepNumberColumn(char& column) {
   if (column == '9') {
     column = '0';
     return true;  // carried
@@ -110,7 +148,7 @@ inline bool stepNumberColumn(char& column) {
   column = column == ' ' ? '1' : static_cast<char>(column + 1);
   return false;
 }
-inline void stepNumberColumns(NumberColumns& columns) {
+constexpr void stepNumberColumns(NumberColumns& columns) {
   // The last column is never blank (it starts at 0): nine steps in ten
   // change it alone.
   if (columns[3] != '9') [[likely]] {
@@ -148,6 +186,72 @@ inline void makeFixedForumLine(char* out, const ForumLineHead& head, const char*
   out[c::kTypeOffset] = head.type;
   out[c::kTypeOffset + 1] = ' ';
   std::memcpy(out + c::kNumberOffset, number.data(), number.size());
+}
+
+// The fixed-column lines of a range entry, each ended by CR LF as a text
+// file's line is, made of a few words each.
+namespace fixed_lines {
+constexpr std::size_t kLineBytes = forum_line::kFixedLength + 2;
+// The tail: the eight bytes after the name, a blank, the type column, a
+// blank, the four number columns and the CR; then comes the LF.
+constexpr std::size_t kTailOffset = forum_line::kNameOffset + forum_line::kNameWidth;
+constexpr std::size_t kTailNumberOffset = forum_line::kNumberOffset - kTailOffset;
+static_assert(kTailOffset + 8 == kLineBytes - 1 && kTailNumberOffset == 3);
+// Added to a tail, one more in its last number column, while that column is
+// below 9 (no carry). Words made from bytes and back: they are the same
+// bytes whatever the order of a word's bytes.
+constexpr std::uint64_t kUnitStep =
+    std::bit_cast<std::uint64_t>(std::array<char, 8>{0, 0, 0, 0, 0, 0, 1, 0});
+// For each ten numbers from 0 to 9999, n / 10: the tail's number columns for
+// the first of them, 10 x (n / 10), its other bytes NUL.
+constexpr std::size_t kTens = 1000;
+extern const std::array<std::uint64_t, kTens> kTensColumns;
+}  // namespace fixed_lines
+
+struct FixedLineParts {
+  std::array<char, forum_line::kNameOffset> head{};  // the id and its dash
+  std::uint64_t tail = 0;                            // number columns NUL
+};
+FixedLineParts fixedLineParts(const char* networkId, char typeLetter);
+
+// Writes at out the fixed-column line of each conference from first to last
+// (numbers from 0 to 9999) whose name is not blank, each ended by CR LF, and
+// returns where the next goes: fixed_lines::kLineBytes bytes for each line.
+// The conferences' name records stand at names on, one after another. The
+// lines of formatForumLine for the parts' id and type; inline, each line
+// made of a few words: it writes a line for nearly every conference.
+inline char* writeFixedForumLines(char* out, const char* names, std::int32_t first,
+                                  std::int32_t last, const FixedLineParts& parts) {
+  namespace l = fixed_lines;
+  // Held in locals, which stay in registers: a line written may be anywhere,
+  // for all the compiler knows.
+  const auto head = std::bit_cast<std::uint32_t>(parts.head);
+  const std::uint64_t base = parts.tail;
+  std::int32_t n = first;
+  std::int32_t tens = first / 10;
+  std::uint64_t tail = (base | l::kTensColumns[static_cast<std::size_t>(tens)]) +
+                       static_cast<std::uint64_t>(first - 10 * tens) * l::kUnitStep;
+  const char* name = names;
+  for (;;) {
+    // Within ten numbers only the last number column steps.
+    const std::int32_t stop = 10 * tens + 9 < last ? 10 * tens + 9 : last;
+    const char* const stopName = name + static_cast<std::size_t>(stop - n + 1) * kNameRecordLength;
+    for (; name != stopName; name += kNameRecordLength, tail += l::kUnitStep) {
+      if (isBlankName(name)) continue;
+      std::memcpy(out, &head, sizeof head);
+      // The name record's 20 bytes as 16 and the last 8, which overlap.
+      std::memcpy(out + forum_line::kNameOffset, name, 16);
+      std::memcpy(out + forum_line::kNameOffset + kNameRecordLength - 8,
+                  name + kNameRecordLength - 8, 8);
+      std::memcpy(out + l::kTailOffset, &tail, sizeof tail);
+      out[l::kLineBytes - 1] = '\n';
+      out += l::kLineBytes;
+    }
+    if (stop == last) return out;
+    n = stop + 1;
+    ++tens;
+    tail = base | l::kTensColumns[static_cast<std::size_t>(tens)];
+  }
 }
 
 // The last four characters moved to the front, and back again.

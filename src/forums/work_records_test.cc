@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/support/random.h"
 
@@ -212,6 +213,77 @@ TEST(WorkRecordsFastPaths, FixedColumnForumLinesForEveryNumber) {
     makeFixedForumLine(line, forumLineHead(id.data(), type), name.data(), number);
     ASSERT_EQ(std::string(line, sizeof line), formatForumLine(id, name, type, std::to_string(n)))
         << n;
+  }
+}
+
+// Name records written in a batch are those written one at a time, for
+// batches of either parity, and nothing is written past the last.
+TEST(WorkRecordsFastPaths, NameRecordsInABatch) {
+  std::string records;
+  for (int i = 0; i < 7; ++i) {
+    const ConferenceRecord record = conference("Name\n" + std::to_string(i) + std::string(i, '\0'));
+    records.append(record.data(), record.size());
+  }
+  for (std::int64_t count = 0; count <= 7; ++count) {
+    std::string expected;
+    for (std::int64_t i = 0; i < count; ++i) {
+      expected += bytes(makeNameRecord(records.data() + i * kConferenceRecordLength));
+    }
+    std::string out(static_cast<std::size_t>(count) * kNameRecordLength + 1, '#');
+    writeNameRecords(out.data(), records.data(), count);
+    EXPECT_EQ(out, expected + "#") << count;
+  }
+}
+
+// Runs of fixed-column lines from any number to any later one: every ten
+// numbers the number columns are set afresh, the last one steps between.
+// Blank names give no line; nothing is written past the last line.
+TEST(WorkRecordsFastPaths, FixedColumnForumLinesOfRunsOfNumbers) {
+  Random random{11};
+  const auto next = [&random](std::uint32_t range) { return (nextNumber(random) >> 16) % range; };
+  std::string names;
+  for (int n = 0; n <= 9999; ++n) {
+    std::string name(kNameRecordLength, ' ');
+    // One name in five blank; the others of any bytes, blanks among them,
+    // and the last six not always blank.
+    if (next(5) != 0) {
+      for (char& c : name) c = next(3) == 0 ? ' ' : static_cast<char>(next(256));
+    }
+    if (next(40) == 0) name[next(kConferenceNameLength)] = 'x';
+    names += name;
+  }
+  const auto isBlank = [](const std::string& name) {
+    return name.find_first_not_of(' ') >= kConferenceNameLength;
+  };
+  struct Run {
+    std::int32_t first, last;
+  };
+  std::vector<Run> runs = {{0, 9999}, {1, 1}, {9, 10}, {19, 30}, {9990, 9999}, {99, 1001}};
+  for (int i = 0; i < 300; ++i) {
+    const auto first = static_cast<std::int32_t>(next(10000));
+    runs.push_back(
+        {first, std::min<std::int32_t>(9999, first + static_cast<std::int32_t>(next(40)))});
+  }
+  for (const Run& run : runs) {
+    const std::string id =
+        std::string(1, static_cast<char>(next(256))) + "Q" + static_cast<char>(next(256));
+    const char type = "PRS"[next(3)];
+    std::string expected;
+    for (std::int32_t n = run.first; n <= run.last; ++n) {
+      const std::string name =
+          names.substr(static_cast<std::size_t>(n) * kNameRecordLength, kNameRecordLength);
+      if (isBlank(name)) continue;
+      expected += formatForumLine(id, name, type, std::to_string(n)) + "\r\n";
+    }
+    std::string out(static_cast<std::size_t>(run.last - run.first + 2) * fixed_lines::kLineBytes,
+                    '#');
+    const char* end = writeFixedForumLines(
+        out.data(), names.data() + static_cast<std::size_t>(run.first) * kNameRecordLength,
+        run.first, run.last, fixedLineParts(id.data(), type));
+    ASSERT_EQ(out.substr(0, static_cast<std::size_t>(end - out.data())), expected)
+        << run.first << " to " << run.last;
+    EXPECT_EQ(out.find_first_not_of('#', expected.size()), std::string::npos)
+        << run.first << " to " << run.last;
   }
 }
 
