@@ -103,31 +103,28 @@ TEST(RangeIndex, SpansApartInAnyOrder) {
     const auto id = [&ranges] { return std::string("N").append(std::to_string(ranges.size())); };
     for (double low = 1 + static_cast<double>(random() % 3); low <= 9999;) {
       const double high = low + static_cast<double>(random() % 40);
-      // Meeting, a gap, or a fraction on either side.
-      switch (random() % 4) {
-        case 0:
-          ranges.push_back({id(), low, high, 'P'});
-          break;
-        case 1:
-          ranges.push_back({id(), low - 0.5, high + 0.5, 'R'});
-          break;
-        default:
-          ranges.push_back({id(), low, high, 'S'});
-          low += static_cast<double>(random() % 5);
-          break;
+      // Fractions on either side, or none; the next one meeting it, or a gap
+      // between.
+      if (random() % 3 == 0) {
+        ranges.push_back({id(), low - 0.5, high + 0.5, 'R'});
+      } else {
+        ranges.push_back({id(), low, high, 'P'});
       }
-      low = high + 1;
+      low = high + 1 + (random() % 2 == 0 ? 0 : static_cast<double>(random() % 5));
     }
     std::shuffle(ranges.begin(), ranges.end(), random);
     if (ranges.size() > 500) ranges.resize(500);
     const std::int32_t limit =
         round % 2 == 0 ? 9999 : static_cast<std::int32_t>(random() % 9999) + 1;
     expectSameAsSearch(ranges, limit);
-    // One more, overlapping another or starting where it starts, first,
-    // among them or last.
+    // One more, anywhere in the table, that shares numbers with others: the
+    // last number of one alone, the span of one, one's and the next ones'.
     const RangeEntry& other = ranges[random() % ranges.size()];
-    const RangeEntry extra = {"X", other.lowBound, other.highBound + (round % 3 == 0 ? 0 : 30),
-                              'P'};
+    const double otherLast = std::floor(other.highBound);
+    const RangeEntry extras[] = {{"X", otherLast, otherLast, 'P'},
+                                 {"X", other.lowBound, other.highBound, 'S'},
+                                 {"X", other.lowBound, other.highBound + 30, 'R'}};
+    const RangeEntry extra = extras[round % 3];
     ranges.insert(ranges.begin() + static_cast<std::ptrdiff_t>(random() % (ranges.size() + 1)),
                   extra);
     expectSameAsSearch(ranges, limit);
