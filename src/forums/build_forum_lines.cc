@@ -25,8 +25,8 @@ struct EntryColumns {
 };
 
 // What every line of the phase is made from, and the walk over the runs of
-// the range index: run is the first run that ends at or after the next
-// conference.
+// the range index, in step with the conferences: run is the first run that
+// ends at the next conference or after it.
 struct LineMaker {
   const RangeTable& ranges;
   const std::vector<RangeRun>& runs;
@@ -154,6 +154,8 @@ void buildForumLines(Run& run, std::int64_t nameCount) {
         std::min(quietStretch(names, forumLines, i, longestLine), considered - i + 1);
     const std::int64_t last = i + std::max<std::int64_t>(stretch, 1) - 1;
     if (stretch > 1) {
+      // The stretch's room is there already and its lines stay short of the
+      // boundary (quietStretch): neither call below touches the file.
       char* const start = reserve(lineBlocks, static_cast<std::size_t>(stretch) * longestLine);
       const char* end = writeForumLines(maker, start, recordAt(names, i), i, last, written);
       markWritten(lineBlocks, static_cast<std::size_t>(end - start));

@@ -31,7 +31,8 @@ WholeSpan wholeSpan(double low, double high, std::int32_t limit) {
   return span;
 }
 
-// The numbers of an entry's span that no earlier entry took, from first on.
+// Numbers that follow each other, taken by one entry, from the number where
+// the piece is kept on.
 struct Piece {
   std::int32_t last;
   std::uint16_t entry;

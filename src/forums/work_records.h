@@ -137,9 +137,8 @@ using NumberColumns = std::array<char, forum_line::kNumberWidth>;
 constexpr NumberColumns kNumberColumnsOfZero = {' ', ' ', ' ', '0'};
 
 // The columns of the number one more, for numbers below 9999: a count that
-// goes up by one needs no division. Inline, and each column by its own
-// index, so that the columns can stay in registers: it steps for every
-// conference.
+// goes up by one needs no division. Constant: the columns of the fixed
+// lines' tens are stepped when the program is compiled.
 constexpr bool stepNumberColumn(char& column) {
   if (column == '9') {
     column = '0';
@@ -175,8 +174,7 @@ inline ForumLineHead forumLineHead(const char* networkId, char typeLetter) {
 
 // formatForumLine in its fixed columns, for the id and type the head holds,
 // the first 20 bytes at name and the columns of a number, written to out
-// (forum_line::kFixedLength bytes). Inline, with copies of fixed sizes: a
-// line is made for every forum.
+// (forum_line::kFixedLength bytes), with copies of fixed sizes.
 inline void makeFixedForumLine(char* out, const ForumLineHead& head, const char* name,
                                const NumberColumns& number) {
   namespace c = forum_line;
@@ -216,10 +214,11 @@ FixedLineParts fixedLineParts(const char* networkId, char typeLetter);
 
 // Writes at out the fixed-column line of each conference from first to last
 // (numbers from 0 to 9999) whose name is not blank, each ended by CR LF, and
-// returns where the next goes: fixed_lines::kLineBytes bytes for each line.
-// The conferences' name records stand at names on, one after another. The
-// lines of formatForumLine for the parts' id and type; inline, each line
-// made of a few words: it writes a line for nearly every conference.
+// returns where the next goes: fixed_lines::kLineBytes bytes for each line,
+// and nothing written past them. The conferences' name records stand at
+// names on, one after another. The lines of formatForumLine for the parts'
+// id and type, each made of a few words; inline: it writes a line for nearly
+// every conference.
 inline char* writeFixedForumLines(char* out, const char* names, std::int32_t first,
                                   std::int32_t last, const FixedLineParts& parts) {
   namespace l = fixed_lines;
@@ -233,7 +232,8 @@ inline char* writeFixedForumLines(char* out, const char* names, std::int32_t fir
                        static_cast<std::uint64_t>(first - 10 * tens) * l::kUnitStep;
   const char* name = names;
   for (;;) {
-    // Within ten numbers only the last number column steps.
+    // Within ten numbers only the last number column steps, from 0 to 9 at
+    // most: the step never carries. The next ten set the columns afresh.
     const std::int32_t stop = 10 * tens + 9 < last ? 10 * tens + 9 : last;
     const char* const stopName = name + static_cast<std::size_t>(stop - n + 1) * kNameRecordLength;
     for (; name != stopName; name += kNameRecordLength, tail += l::kUnitStep) {
