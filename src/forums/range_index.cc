@@ -94,15 +94,22 @@ RangeIndex rangeIndex(const RangeTable& ranges, std::int32_t limit) {
     starts[first / 64] |= bit;
     pieces[first] = {span.last, static_cast<std::uint16_t>(i)};
   }
+  // Each span is a run of its own (no two are of one entry): set in place,
+  // in room made for all of them.
   std::int32_t n = 0;
   std::int32_t lastTaken = 0;
+  std::size_t spans = 0;
+  if (apart) runs.resize(ranges.size());
   for (StartWalk walk{starts}; apart && nextStart(walk, n);) {
     const Piece& piece = pieces[static_cast<std::size_t>(n)];
     apart = n > lastTaken;
     lastTaken = piece.last;
-    appendPiece(runs, n, piece);
+    runs[spans++] = {n, piece.last, piece.entry};
   }
-  if (apart) return index;
+  if (apart) {
+    runs.resize(spans);
+    return index;
+  }
 
   // Each entry, in table order, takes the numbers of its span that no
   // earlier entry took. taken holds a bit for each number taken; a span is
