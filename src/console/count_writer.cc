@@ -59,6 +59,54 @@ void CountWriter::jumpTo(Screen& screen, std::uint64_t to, std::uint32_t steps) 
   last_ = to;
 }
 
+namespace {
+
+// A count has at most 20 digits; the powers of ten are compared, not divided.
+int digitsOf(std::uint64_t count) {
+  int digits = 1;
+  for (std::uint64_t bound = 10; digits < 20 && count >= bound; bound *= 10) ++digits;
+  return digits;
+}
+
+// True when a count of digits digits at position stands whole on its row, as
+// remember asks: the move to it is not clamped and its text neither wraps
+// nor scrolls.
+bool fitsOnItsRow(CursorPosition position, int digits) {
+  return position.row >= 1 && position.row <= kScreenRows && position.column >= 1 &&
+         position.column + digits + 1 <= kScreenColumns;
+}
+
+// The screen as writing " count " at position in colour, then setting colour
+// after, leaves it when counts of up to widest digits were written there in
+// the same colour just before: the cells of the wider ones that " count "
+// does not cover hold the blank that ended each shorter one after them;
+// widest 0 for none. The count and the widest stand on their row
+// (fitsOnItsRow). Returns count's digits.
+int putCountInPlace(Screen& screen, CursorPosition position, std::uint64_t count, int widest,
+                    Colour colour, Colour after) {
+  const int digits = digitsOf(count);
+  Cell* const cell = &screen.cells[static_cast<std::size_t>(position.row - 1) * kScreenColumns +
+                                   static_cast<std::size_t>(position.column - 1)];
+  cell[0] = Cell{' ', colour};
+  Cell* digit = cell + digits;
+  do {
+    *digit-- = Cell{static_cast<std::uint8_t>('0' + count % 10), colour};
+    count /= 10;
+  } while (count > 0);
+  cell[digits + 1] = Cell{' ', colour};
+  for (int i = digits + 2; i <= widest + 1; ++i) cell[i] = Cell{' ', colour};
+  ++screen.changes;
+  screen.row = position.row;
+  const int end = position.column + digits + 1;  // the column of the closing blank
+  screen.wrapPending = end == kScreenColumns;
+  screen.column = screen.wrapPending ? kScreenColumns : end + 1;
+  if (screen.row > screen.lowestWritten) screen.lowestWritten = screen.row;
+  screen.colour = after;
+  return digits;
+}
+
+}  // namespace
+
 int writeCountPlainly(Console& console, CursorPosition position, std::uint64_t count, Colour colour,
                       Colour after) {
   char text[24];
@@ -85,15 +133,19 @@ void consoleStepCount(Console& console, CursorPosition position, std::uint64_t c
     console.maybeDraw();
     return;
   }
-  const int digits = writeCountPlainly(console, position, count, colour, after);
-  console.counts_.forget();
   // Only a count on one row, all of whose cells are on the screen model and
-  // which is not also written straight through, is stepped in place next time.
-  if (console.cleared_ && !console.transcriptWritten_ && position.row >= 1 &&
-      position.row <= kScreenRows && position.column >= 1 &&
-      position.column + digits + 1 <= kScreenColumns) {
+  // which is not also written straight through, is set in its cells and
+  // stepped in place next time; any other is written the long way.
+  const bool inPlace = console.cleared_ && !console.transcriptWritten_;
+  if (inPlace && fitsOnItsRow(position, digitsOf(count))) {
+    const int digits = putCountInPlace(console.screen_, position, count, 0, colour, after);
     console.counts_.remember(console.screen_, position, count, digits, colour, after);
+    // The one draw the text of the count would have asked for.
+    console.maybeDraw();
+    return;
   }
+  writeCountPlainly(console, position, count, colour, after);
+  console.counts_.forget();
 }
 
 void Console::takeCountSteps() {
@@ -104,6 +156,19 @@ void Console::takeCountSteps() {
 template <bool up>
 void Console::writeCountRun(CursorPosition position, std::uint64_t first, std::uint64_t last,
                             Colour colour, Colour after) {
+  // The plain view sends nothing before the run ends or a key is awaited:
+  // of the counts between, written in turn, only the cells they leave are
+  // ever seen, and those are the last count's, then the closing blanks of
+  // the shorter ones over the digits of the wider. The interrupts are
+  // polled first, as the first count's write would.
+  const int widest = digitsOf(up ? last : first);
+  if (mode_ == ConsoleMode::kTranscript && cleared_ && !transcriptWritten_ &&
+      fitsOnItsRow(position, widest)) {
+    takeCountSteps();
+    const int digits = putCountInPlace(screen_, position, last, widest, colour, after);
+    counts_.remember(screen_, position, last, digits, colour, after);
+    return;
+  }
   std::uint64_t count = first;
   consoleWriteCount(*this, position, count, colour, after);
   bool jumped = false;
