@@ -59,7 +59,6 @@ struct IdSlots {
 }  // namespace
 
 NetworkForums networkForums(const NetworkTable& networks, const char* table, std::size_t count) {
-  NetworkForums forums;
   IdSlots slots(networks.size());
   std::size_t lists = 0;
   std::vector<std::size_t> listOf;  // network n's list, or kNoList
@@ -77,43 +76,48 @@ NetworkForums networkForums(const NetworkTable& networks, const char* table, std
     }
     listOf.push_back(slots.list[s]);
   }
-
-  // One pass links each record to the last one seen of its list. List d
-  // starts from a head past the records, at count + 1 + d; a record of no
-  // network goes to list `lists`, which no network reads, and an empty slot
-  // leads there, so the pass takes no branch on it. Every link is written
-  // once: the record's, when the next of its list comes, and the last one's
-  // at the end.
+  // An id of no network finds an empty slot, which leads to no list.
   const std::uint32_t none = static_cast<std::uint32_t>(lists);
   for (std::size_t s = 0; s < slots.key.size(); ++s) {
     if (slots.key[s] == kNoKey) slots.list[s] = none;
   }
-  const std::size_t heads = count + 1;
-  forums.next = std::make_unique_for_overwrite<std::uint32_t[]>(heads + lists + 1);
-  std::vector<std::uint32_t> last(lists + 1);
-  for (std::size_t d = 0; d <= lists; ++d) last[d] = static_cast<std::uint32_t>(heads + d);
+
+  // One pass over the table finds its runs of one id, each looked up once:
+  // sorted by network, the table holds a run for each network.
+  std::vector<ForumRun> found;
+  std::vector<std::uint32_t> foundList;
+  std::vector<std::uint32_t> start(lists + 1, 0);  // then where each list's runs start
   if (lists > 0) {
-    // Sorted by network, the table holds each network's records together:
-    // a record whose id is the one before it goes to the same list, found
-    // without a look-up.
-    std::uint32_t lastKey = kNoKey;
-    std::uint32_t d = none;
     const char* record = table;
-    for (std::uint32_t r = 1; r <= count; ++r, record += kForumRecordLength) {
+    const char* const end = table + count * kForumRecordLength;
+    std::uint32_t r = 1;
+    while (record != end) {
       const std::uint32_t k = idKeyAt(record);
-      if (k != lastKey) {
-        lastKey = k;
-        d = slots.list[slots.find(k)];
+      const char* next = record + kForumRecordLength;
+      while (next != end && idKeyAt(next) == k) next += kForumRecordLength;
+      const auto length = static_cast<std::uint32_t>((next - record) / kForumRecordLength);
+      const std::uint32_t d = slots.list[slots.find(k)];
+      if (d != none) {
+        found.push_back(ForumRun{r, length});
+        foundList.push_back(d);
+        ++start[d + 1];
       }
-      forums.next[last[d]] = r;
-      last[d] = r;
+      r += length;
+      record = next;
     }
   }
-  for (std::size_t d = 0; d <= lists; ++d) forums.next[last[d]] = kEndOfList;
 
-  forums.first.reserve(networks.size());
+  // The runs list by list, each list's in table order.
+  NetworkForums forums;
+  for (std::size_t d = 0; d < lists; ++d) start[d + 1] += start[d];
+  forums.runs.resize(found.size());
+  std::vector<std::uint32_t> place(start.begin(), start.end() - 1);
+  for (std::size_t i = 0; i < found.size(); ++i) forums.runs[place[foundList[i]]++] = found[i];
+  forums.from.reserve(networks.size());
+  forums.to.reserve(networks.size());
   for (const std::size_t d : listOf) {
-    forums.first.push_back(d == kNoList ? kEndOfList : forums.next[heads + d]);
+    forums.from.push_back(d == kNoList ? 0 : start[d]);
+    forums.to.push_back(d == kNoList ? 0 : start[d + 1]);
   }
   return forums;
 }

@@ -2,35 +2,38 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <span>
 #include <vector>
 
 #include "state/network_table.h"
 
 namespace orvanel {
 
-// For each network of the table, the numbers (from 1) of the forum records
-// whose id field is the network's id, in table order: what a scan of the
-// whole table for that network would find, for every network at once. Each
-// record is linked to the next one of its network, so that one pass over the
-// table makes every list.
-struct NetworkForums {
-  std::vector<std::uint32_t> first;       // network n's first record, or kEndOfList
-  std::unique_ptr<std::uint32_t[]> next;  // next[r]: the record after r in its list, or kEndOfList
+// Records of the forum table that follow one another: count of them from
+// record first (from 1) on.
+struct ForumRun {
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
 };
 
-constexpr std::uint32_t kEndOfList = 0;
+// For each network of the table, the forum records whose id field is the
+// network's id, in table order: what a scan of the whole table for that
+// network would find, for every network at once, from one pass over the
+// table. They are kept as runs of records that follow one another: the
+// sorted table holds each network's records together, in one run.
+struct NetworkForums {
+  std::vector<ForumRun> runs;       // the runs of every id, id after id
+  std::vector<std::uint32_t> from;  // network n's runs: runs[from[n]] up to runs[to[n]]
+  std::vector<std::uint32_t> to;
+};
 
 // table holds count forum records, kForumRecordLength bytes each.
 NetworkForums networkForums(const NetworkTable& networks, const char* table, std::size_t count);
 
-// Network n (from 0) lists firstForum(forums, n), then nextForum of each
-// record in turn, up to kEndOfList.
-inline std::uint32_t firstForum(const NetworkForums& forums, std::size_t n) {
-  return forums.first[n];
-}
-inline std::uint32_t nextForum(const NetworkForums& forums, std::uint32_t r) {
-  return forums.next[r];
+// Network n's (from 0) runs, in table order; no run is empty.
+inline std::span<const ForumRun> forumRuns(const NetworkForums& forums, std::size_t n) {
+  return std::span<const ForumRun>(forums.runs.data() + forums.from[n],
+                                   forums.to[n] - forums.from[n]);
 }
 
 }  // namespace orvanel

@@ -28,11 +28,12 @@ std::vector<std::uint32_t> scanFor(const std::string& networkId, const std::stri
 void expectSameAsScans(const NetworkTable& networks, const std::string& table) {
   const NetworkForums forums =
       networkForums(networks, table.data(), table.size() / kForumRecordLength);
-  ASSERT_EQ(forums.first.size(), networks.size());
+  ASSERT_EQ(forums.from.size(), networks.size());
   for (std::size_t n = 0; n < networks.size(); ++n) {
     std::vector<std::uint32_t> got;
-    for (std::uint32_t r = firstForum(forums, n); r != kEndOfList; r = nextForum(forums, r)) {
-      got.push_back(r);
+    for (const ForumRun& run : forumRuns(forums, n)) {
+      EXPECT_GT(run.count, 0U) << "network " << n;
+      for (std::uint32_t r = run.first; r < run.first + run.count; ++r) got.push_back(r);
     }
     EXPECT_EQ(got, scanFor(networks[n].networkId, table))
         << "network " << n << " '" << networks[n].networkId << "'";

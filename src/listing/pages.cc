@@ -1,5 +1,8 @@
 #include "listing/pages.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "files/text_file.h"
 #include "listing/page_format.h"
 
@@ -7,34 +10,53 @@ namespace orvanel {
 
 namespace {
 
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string& appendLine(std::string& lines, std::string_view line) {
+  return lines.append(line).append(kLineEnd);
+}
+
 void makeLines(const Settings& settings, PageState& page) {
   if (page.linesMade) return;
-  page.boxTop = boxTop(settings);
-  page.titleLine = titleLine(settings);
-  page.boxBottom = boxBottom(settings);
-  page.footer = footerLine(settings, false);
-  page.lastFooter = footerLine(settings, true);
+  appendLine(page.headerOpening, clearLine());
+  appendLine(page.headerOpening, boxTop(settings));
+  appendLine(page.headerOpening, titleLine(settings));
+  appendLine(page.headerOpening, boxBottom(settings));
+  appendLine(page.headerOpening, blankLine());
+  appendLine(page.footer, footerLine(settings, false));
+  appendLine(page.lastFooter, footerLine(settings, true));
+  for (int count = 1; count <= kCountFilledTo; ++count) appendLine(page.blankLines, blankLine());
   page.linesMade = true;
+}
+
+// Writes lines, each with its line end, to the display file, as writing
+// them one by one would: the block file writes up to each block boundary
+// the bytes reach, whatever lines they end in. They go in pieces that fit
+// the room the buffer has, so that it never grows for them.
+void writeLines(TextWriter& writer, std::string_view lines) {
+  BlockFile& blocks = writer.blocks;
+  while (!lines.empty()) {
+    std::size_t piece = std::min(lines.size(), spareBytes(blocks));
+    if (piece == 0) piece = lines.size();  // a buffer not made yet
+    std::memcpy(reserve(blocks, piece), lines.data(), piece);
+    markWritten(blocks, piece);
+    lines.remove_prefix(piece);
+  }
 }
 
 }  // namespace
 
 void writePageHeader(Run& run, PageState& page, std::string_view heading) {
   const Settings& settings = run.settings;
-  TextWriter& out = run.display;
   makeLines(settings, page);
-  if (page.headerRow.empty() || page.headerHeading != heading) {
+  if (page.header.empty() || page.headerHeading != heading) {
     page.headerHeading = heading;
-    page.headerRow.clear();
-    appendNetworkHeaderRow(page.headerRow, settings, heading);
+    page.header = page.headerOpening;
+    appendNetworkHeaderRow(page.header, settings, heading);
+    page.header.append(kLineEnd);
+    appendLine(page.header, blankLine());
   }
-  writeLine(out, clearLine());
-  writeLine(out, page.boxTop);
-  writeLine(out, page.titleLine);
-  writeLine(out, page.boxBottom);
-  writeLine(out, blankLine());
-  writeLine(out, page.headerRow);
-  writeLine(out, blankLine());
+  writeLines(run.display, page.header);
   page.newPage = false;
   page.lineCount = kCountAfterHeader;
 }
@@ -48,8 +70,14 @@ void countFullRow(Run& run, PageState& page, std::string_view heading) {
 }
 
 void finishNetwork(Run& run, PageState& page, std::size_t position) {
-  for (int count = page.lineCount + 1; count <= kCountFilledTo; ++count) {
-    writeLine(run.display, blankLine());
+  makeLines(run.settings, page);
+  if (page.lineCount < kCountFilledTo) {
+    // The last of the kCountFilledTo blank lines made.
+    const std::size_t blanks = static_cast<std::size_t>(kCountFilledTo - page.lineCount);
+    const std::size_t lineBytes = page.blankLines.size() / kCountFilledTo;
+    writeLines(
+        run.display,
+        std::string_view(page.blankLines).substr(page.blankLines.size() - blanks * lineBytes));
   }
   if (position == run.networks.size()) page.lastPage = true;
   writePageFooter(run, page);
@@ -57,7 +85,7 @@ void finishNetwork(Run& run, PageState& page, std::size_t position) {
 
 void writePageFooter(Run& run, PageState& page) {
   makeLines(run.settings, page);
-  writeLine(run.display, page.lastPage ? page.lastFooter : page.footer);
+  writeLines(run.display, page.lastPage ? page.lastFooter : page.footer);
 }
 
 }  // namespace orvanel

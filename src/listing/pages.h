@@ -20,17 +20,18 @@ struct PageState {
   bool newPage = false;        // set only while a header is due
   bool lastPage = false;       // set just before the file's last footer, for good
   std::size_t rowEntries = 0;  // entries of the forum row being laid out, 0 to 4
-  // The lines that every page repeats, made the first time they are needed
-  // from settings that no longer change, and the network header row of the
-  // heading last written.
+  // The lines that every page repeats, each with its line end, made the
+  // first time they are needed from settings that no longer change: the
+  // header's lines before its network header row, the footers, the blank
+  // lines a network's last page may need; and the header of the heading
+  // last written, whole.
   bool linesMade = false;
-  std::string boxTop;
-  std::string titleLine;
-  std::string boxBottom;
+  std::string headerOpening;
   std::string footer;
   std::string lastFooter;
+  std::string blankLines;
   std::string headerHeading;
-  std::string headerRow;
+  std::string header;
 };
 
 // Writes the seven lines that open a page of the network with this heading

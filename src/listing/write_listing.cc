@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "files/file_names.h"
 #include "files/record_file.h"
@@ -58,6 +59,48 @@ std::size_t quietEntries(const TextWriter& display, const PageState& page,
   return rows * kRowEntries + (kRowEntries - 1) - page.rowEntries;
 }
 
+// Adds count entries that quietEntries counted, from the records that
+// follow one another from record on, where addEntry would add them one by
+// one: the rows they complete are marked written at once, which writes
+// nothing, and counted, which closes no page.
+void addQuietEntries(Run& run, PageState& page, const RowLayout& layout, char*& row,
+                     const char* record, std::size_t count) {
+  BlockFile& blocks = run.display.blocks;
+  // The rows the entries reach, the one being laid out first, lie in the
+  // spare room quietEntries found.
+  const std::size_t rowBytes = layout.text.size() + 2;
+  char* const start =
+      reserve(blocks, (page.rowEntries + count + kRowEntries - 1) / kRowEntries * rowBytes);
+  char* const rest = layOutEntries(start, page.rowEntries, layout, record, count);
+  const auto done = static_cast<std::size_t>(rest - start);
+  markWritten(blocks, done);
+  page.lineCount += static_cast<int>(done / (rowLength(layout, kRowEntries) + 2));
+  row = page.rowEntries == 0 ? nullptr : rest;
+}
+
+// A network's records, run after run.
+struct ForumCursor {
+  std::span<const ForumRun> runs;
+  std::size_t next = 0;      // the run after the one of record
+  std::uint32_t record = 0;  // the next record listed, up to end in its run
+  std::uint32_t end = 0;
+
+  // Moves on to the next run once record reaches the end of its own; false
+  // after the network's last record.
+  bool moveOn() {
+    if (record != end) return true;
+    if (next == runs.size()) return false;
+    record = runs[next].first;
+    end = record + runs[next].count;
+    ++next;
+    return true;
+  }
+};
+
+const char* recordAt(const char* table, std::uint32_t r) {
+  return table + (r - 1) * kForumRecordLength;
+}
+
 // Brings the records-left count from shown down to left, every count on the
 // way written in turn.
 void countDownTo(Console& console, CursorPosition position, std::int64_t& shown,
@@ -110,26 +153,27 @@ void writeListing(Run& run) {
     // over between two that are listed are written together.
     std::int64_t shown = forumCount;  // no count of this pass yet
     if (forumCount > 0) countDownTo(console, recordsLeft, shown, forumCount - 1);
-    for (std::uint32_t r = firstForum(forums, n - 1); r != kEndOfList;) {
+    ForumCursor at{forumRuns(forums, n - 1)};
+    while (at.moveOn()) {
       // Entries that go to rows with no write of the display file and no
       // page closed cannot fail: they are added, then their counts written
       // at once, as writing each count before its entry would leave them.
-      const std::size_t quiet = quietEntries(run.display, page, layout);
+      std::size_t quiet = quietEntries(run.display, page, layout);
       if (quiet > 1) {
-        std::uint32_t last = r;
-        for (std::size_t added = 0; r != kEndOfList && added < quiet; ++added) {
-          addEntry(run, page, layout, row, table.get() + (r - 1) * kForumRecordLength, heading);
-          last = r;
-          r = nextForum(forums, r);
-        }
-        countDownTo(console, recordsLeft, shown, forumCount - last);
+        do {
+          const std::size_t added = std::min<std::size_t>(quiet, at.end - at.record);
+          addQuietEntries(run, page, layout, row, recordAt(table.get(), at.record), added);
+          at.record += static_cast<std::uint32_t>(added);
+          quiet -= added;
+        } while (quiet > 0 && at.moveOn());
+        countDownTo(console, recordsLeft, shown, forumCount - (at.record - 1));
         continue;
       }
       // An entry that may write: its count first, so that a failure there
       // is reported under it.
-      countDownTo(console, recordsLeft, shown, forumCount - r);
-      addEntry(run, page, layout, row, table.get() + (r - 1) * kForumRecordLength, heading);
-      r = nextForum(forums, r);
+      countDownTo(console, recordsLeft, shown, forumCount - at.record);
+      addEntry(run, page, layout, row, recordAt(table.get(), at.record), heading);
+      ++at.record;
     }
     if (forumCount > 0) countDownTo(console, recordsLeft, shown, 0);
     if (page.rowEntries != 0) {
