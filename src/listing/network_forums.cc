@@ -32,6 +32,28 @@ std::uint32_t idKeyAt(const char* record) {
          0xFFFFFFU;
 }
 
+// The word at the record's id field, its three bytes and the byte after,
+// as the machine reads it, and the mask that keeps the id's bytes of it.
+std::uint32_t idWordAt(const char* record) {
+  std::uint32_t word;
+  std::memcpy(&word, record + forum_record::kIdOffset, sizeof word);
+  return word;
+}
+std::uint32_t idWordMask() {
+  const unsigned char bytes[4] = {0xFF, 0xFF, 0xFF, 0};
+  std::uint32_t mask;
+  std::memcpy(&mask, bytes, sizeof mask);
+  return mask;
+}
+
+// True when the eight records from record on all have the id of the word
+// idWordAt read.
+bool sameIds(const char* record, std::uint32_t word) {
+  std::uint32_t differ = 0;
+  for (std::size_t i = 0; i < 8; ++i) differ |= idWordAt(record + i * kForumRecordLength) ^ word;
+  return (differ & idWordMask()) == 0;
+}
+
 // The distinct ids of the network table, open addressing in at least twice
 // as many slots as there are networks, so a look-up rarely goes past its
 // first slot.
@@ -94,6 +116,13 @@ NetworkForums networkForums(const NetworkTable& networks, const char* table, std
     while (record != end) {
       const std::uint32_t k = idKeyAt(record);
       const char* next = record + kForumRecordLength;
+      // Most records are of the id before them: eight at a time while all
+      // are, then one by one.
+      constexpr std::size_t kStride = 8 * kForumRecordLength;
+      const std::uint32_t word = idWordAt(record);
+      while (static_cast<std::size_t>(end - next) >= kStride && sameIds(next, word)) {
+        next += kStride;
+      }
       while (next != end && idKeyAt(next) == k) next += kForumRecordLength;
       const auto length = static_cast<std::uint32_t>((next - record) / kForumRecordLength);
       const std::uint32_t d = slots.list[slots.find(k)];

@@ -1,5 +1,7 @@
 #include "listing/page_format.h"
 
+#include <cstring>
+
 #include "base/text.h"
 
 namespace orvanel {
@@ -76,6 +78,75 @@ RowLayout rowLayout(const Settings& settings) {
   return row;
 }
 
+namespace {
+
+// An entry's width, with its blank, when every colour code has its four
+// characters, as the configuration's are checked to have.
+constexpr std::size_t kCodedEntryWidth = 32;
+
+// layOutEntries for entries width bytes wide, kWidth when that is not 0:
+// then the blank entry is held in registers.
+template <std::size_t kWidth>
+char* layOutEntriesOf(char* at, std::size_t& entries, const RowLayout& layout, const char* record,
+                      std::size_t count) {
+  // The layout in locals: every store below is of bytes, which the compiler
+  // must take to change any memory but a local's.
+  const std::size_t width = kWidth != 0 ? kWidth : layout.entryWidth;
+  char heldBlank[kWidth != 0 ? kWidth : 1];
+  if constexpr (kWidth != 0) std::memcpy(heldBlank, layout.text.data(), kWidth);
+  const char* const blank = layout.text.data();
+  const std::size_t fullLength = kRowEntries * width - 1;
+  const std::size_t numberAt = layout.numberAt;
+  const std::size_t typeAt = layout.typeAt;
+  const std::size_t nameAt = layout.nameAt;
+  const auto put = [&](char* entry, const char* from) {
+    if constexpr (kWidth != 0) {
+      std::memcpy(entry, heldBlank, kWidth);
+    } else {
+      copyShort(entry, blank, width);
+    }
+    std::memcpy(entry + numberAt, from + forum_record::kNumberOffset, forum_record::kNumberLength);
+    entry[typeAt] = from[forum_record::kTypeOffset];
+    std::memcpy(entry + nameAt, from + forum_record::kNameOffset, kShownNameLength);
+  };
+  const auto endRow = [&]() {
+    at[fullLength] = '\r';
+    at[fullLength + 1] = '\n';
+    at += fullLength + 2;
+  };
+  std::size_t held = entries;
+  // The row begun, up to its last entry.
+  for (; held != 0 && count > 0; --count, record += kForumRecordLength) {
+    put(at + held * width, record);
+    if (++held == kRowEntries) {
+      endRow();
+      held = 0;
+    }
+  }
+  // Full rows, their entries at offsets known once width is.
+  static_assert(kRowEntries == 4);
+  for (; count >= kRowEntries; count -= kRowEntries, record += kRowEntries * kForumRecordLength) {
+    put(at, record);
+    put(at + width, record + kForumRecordLength);
+    put(at + 2 * width, record + 2 * kForumRecordLength);
+    put(at + 3 * width, record + 3 * kForumRecordLength);
+    endRow();
+  }
+  for (; count > 0; --count, ++held, record += kForumRecordLength) put(at + held * width, record);
+  entries = held;
+  return at;
+}
+
+}  // namespace
+
+char* layOutEntries(char* at, std::size_t& entries, const RowLayout& layout, const char* record,
+                    std::size_t count) {
+  if (layout.entryWidth == kCodedEntryWidth) {
+    return layOutEntriesOf<kCodedEntryWidth>(at, entries, layout, record, count);
+  }
+  return layOutEntriesOf<0>(at, entries, layout, record, count);
+}
+
 std::string formatForumEntry(const Settings& settings, const ForumRecord& record) {
   std::string entry;
   appendForumEntry(entry, settings, record);
@@ -121,10 +192,13 @@ std::string networkHeaderRow(const Settings& settings, std::string_view heading)
 }
 
 void appendNetworkHeaderRow(std::string& out, const Settings& settings, std::string_view heading) {
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0) out += ' ';
-    out.append(settings.networkColour).append(heading).append(settings.resetColour);
-  }
+  // One heading, then copies of it: the room is made once.
+  const std::size_t at = out.size();
+  out.append(settings.networkColour).append(heading).append(settings.resetColour);
+  const std::size_t one = out.size() - at;
+  out.resize(at + 4 * one + 3, ' ');
+  char* const row = out.data() + at;
+  for (std::size_t i = 1; i < 4; ++i) std::memcpy(row + i * (one + 1), row, one);
 }
 
 std::string footerLine(const Settings& settings, bool lastPage) {

@@ -49,9 +49,10 @@ inline void appendEntry(std::string& out, const EntryLayout& layout, const Forum
 }
 
 // A row of the listing: up to four entries, each followed by a blank but the
-// last of a full row. Made once for the listing from the entry layout; a row
-// is then laid where it is written and each entry filled in from its record
-// where that stands, with copies of fixed sizes.
+// last of a full row. Made once for the listing from the entry layout; each
+// entry is then laid where it is written, its blank entry copied and its
+// fields filled in from its record where that stands, with copies of fixed
+// sizes.
 constexpr std::size_t kRowEntries = 4;
 struct RowLayout {
   std::string text;            // kRowEntries blank entries, each followed by a blank
@@ -61,15 +62,11 @@ struct RowLayout {
   std::size_t nameAt = 0;
 };
 RowLayout rowLayout(const Settings& settings);
-// The row's bytes, as rowLayout(...).text.size() bytes at row.
-inline void beginRow(char* row, const RowLayout& layout) {
-  copyShort(row, layout.text.data(), layout.text.size());
-}
-// Fills entry index (from 0) of the row in from a forum record where it
-// stands (kForumRecordLength bytes).
-inline void fillRowEntry(char* row, const RowLayout& layout, std::size_t index,
-                         const char* record) {
-  char* entry = row + index * layout.entryWidth;
+// Lays entry out at `entry` from a forum record where it stands
+// (kForumRecordLength bytes): its entryWidth bytes, the blank after it
+// included.
+inline void putEntry(char* entry, const RowLayout& layout, const char* record) {
+  copyShort(entry, layout.text.data(), layout.entryWidth);
   std::memcpy(entry + layout.numberAt, record + forum_record::kNumberOffset,
               forum_record::kNumberLength);
   entry[layout.typeAt] = record[forum_record::kTypeOffset];
@@ -82,59 +79,15 @@ inline std::size_t rowLength(const RowLayout& layout, std::size_t entries) {
 }
 
 // Lays out count entries from the forum records that follow one another from
-// record on: the first ones complete the row at `at`, which holds entries of
-// them already (0: none, the row is begun), the rest go to the rows after it,
+// record on: the first ones go on the row at `at`, which holds entries of
+// them already (0: none, the row is begun), the rest to the rows after it,
 // each full row ended by CR LF where the one before ends. Returns where the
 // row they leave partial begins, entries set to the entries it holds (0: no
 // row is begun there); the full rows' bytes lie before it. The room from at
 // on must hold every row the entries reach, layout.text.size() + 2 bytes
 // each.
-inline char* layOutEntries(char* at, std::size_t& entries, const RowLayout& layout,
-                           const char* record, std::size_t count) {
-  // The layout in locals: every store below is of bytes, which the compiler
-  // must take to change any memory but a local's.
-  const char* const blank = layout.text.data();
-  const std::size_t blankLength = layout.text.size();
-  const std::size_t fullLength = rowLength(layout, kRowEntries);
-  const std::size_t width = layout.entryWidth;
-  const std::size_t numberAt = layout.numberAt;
-  const std::size_t typeAt = layout.typeAt;
-  const std::size_t nameAt = layout.nameAt;
-  const auto fill = [=](char* entry, const char* from) {
-    std::memcpy(entry + numberAt, from + forum_record::kNumberOffset, forum_record::kNumberLength);
-    entry[typeAt] = from[forum_record::kTypeOffset];
-    std::memcpy(entry + nameAt, from + forum_record::kNameOffset, kShownNameLength);
-  };
-  std::size_t held = entries;
-  if (held > 0) {
-    for (; held < kRowEntries && count > 0; ++held, --count, record += kForumRecordLength) {
-      fill(at + held * width, record);
-    }
-    if (held < kRowEntries) {
-      entries = held;
-      return at;
-    }
-    at[fullLength] = '\r';
-    at[fullLength + 1] = '\n';
-    at += fullLength + 2;
-  }
-  for (; count >= kRowEntries; count -= kRowEntries, record += kRowEntries * kForumRecordLength) {
-    copyShort(at, blank, blankLength);
-    fill(at, record);
-    fill(at + width, record + kForumRecordLength);
-    fill(at + 2 * width, record + 2 * kForumRecordLength);
-    fill(at + 3 * width, record + 3 * kForumRecordLength);
-    at[fullLength] = '\r';
-    at[fullLength + 1] = '\n';
-    at += fullLength + 2;
-  }
-  if (count > 0) {
-    copyShort(at, blank, blankLength);
-    for (std::size_t i = 0; i < count; ++i) fill(at + i * width, record + i * kForumRecordLength);
-  }
-  entries = count;
-  return at;
-}
+char* layOutEntries(char* at, std::size_t& entries, const RowLayout& layout, const char* record,
+                    std::size_t count);
 
 // The title centred at column 39 and made exactly 77 characters; a title of
 // 78 or more characters gets no blanks and shows its first 77.

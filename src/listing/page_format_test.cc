@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "tests/support/listing_fixture.h"
@@ -71,36 +72,50 @@ TEST(FormatForumEntry, TheFilledLayoutIsTheEntry) {
   }
 }
 
-// A row laid out once and filled in entry by entry from records where they
-// stand must give the entries built field by field and joined by blanks, a
-// partial row keeping the blank after its last entry.
-TEST(FormatForumEntry, TheFilledRowIsTheEntriesJoined) {
+// Entries laid out one by one or in runs, from records where they stand,
+// must give the entries built field by field and joined by blanks, each row
+// of four ended by its line end and a partial row keeping the blank after
+// its last entry; for both layouts and colour codes of any length, the
+// four-character ones among them.
+TEST(FormatForumEntry, LaidOutEntriesAreTheEntriesJoinedInRows) {
   Random random{11};
   Settings settings;
   for (const char* column : {"LEFT", "RIGHT"}) {
     for (const char* colour : {"@X0A", "", "@X1F@X07@X4E", "\xff"}) {
       settings.numberColumn = column;
-      settings.nameColour = std::string(colour) + "c";
+      settings.nameColour = colour;
       settings.typeColour = colour;
-      settings.numberColour = std::string("@X").append(colour);
+      settings.numberColour = std::string(colour).append(std::strlen(colour) % 4 == 0 ? "" : "n");
       const RowLayout layout = rowLayout(settings);
-      for (std::size_t entries = 1; entries <= kRowEntries; ++entries) {
-        std::string table;
-        std::string plain;
-        for (std::size_t i = 0; i < entries; ++i) {
-          const ForumRecord record = randomRecord(random);
-          table.append(record.data(), record.size());
-          appendForumEntry(plain, settings, record);
-          if (i + 1 < kRowEntries) plain += ' ';
-        }
-        std::string row(layout.text.size(), '\x5a');
-        beginRow(row.data(), layout);
-        for (std::size_t i = 0; i < entries; ++i) {
-          fillRowEntry(row.data(), layout, i, table.data() + i * kForumRecordLength);
-        }
-        ASSERT_EQ(row.substr(0, rowLength(layout, entries)), plain)
-            << column << " " << colour << " " << entries;
+      std::string table;
+      std::string plain;
+      constexpr std::size_t kCount = 23;
+      for (std::size_t i = 0; i < kCount; ++i) {
+        const ForumRecord record = randomRecord(random);
+        table.append(record.data(), record.size());
+        appendForumEntry(plain, settings, record);
+        plain += (i + 1) % kRowEntries == 0 ? "\r\n" : " ";
       }
+      // Runs of every length, one after another, then one entry at a time.
+      for (std::size_t run = 1; run <= kCount; ++run) {
+        std::string rows((kCount / kRowEntries + 1) * (layout.text.size() + 2), '\x5a');
+        char* at = rows.data();
+        std::size_t entries = 0;
+        for (std::size_t done = 0; done < kCount;) {
+          const std::size_t count = std::min(run, kCount - done);
+          at = layOutEntries(at, entries, layout, table.data() + done * kForumRecordLength, count);
+          done += count;
+          ASSERT_EQ(entries, done % kRowEntries);
+          ASSERT_EQ(static_cast<std::size_t>(at - rows.data()),
+                    done / kRowEntries * (rowLength(layout, kRowEntries) + 2))
+              << column << " " << colour << " " << run;
+        }
+        ASSERT_EQ(rows.substr(0, plain.size()), plain) << column << " " << colour << " " << run;
+      }
+      // The entry alone.
+      std::string entry(layout.entryWidth, '\x5a');
+      putEntry(entry.data(), layout, table.data());
+      ASSERT_EQ(entry, plain.substr(0, layout.entryWidth)) << column << " " << colour;
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/block_file.h"
 #include "files/text_file.h"
 #include "listing/page_format.h"
 
@@ -46,12 +47,40 @@ void writeLines(TextWriter& writer, std::string_view lines) {
 
 }  // namespace
 
+std::size_t quietEntries(const TextWriter& display, const PageState& page,
+                         const RowLayout& layout) {
+  const BlockFile& blocks = display.blocks;
+  const std::size_t rowBytes = layout.text.size() + 2;
+  if (page.newPage || spareBytes(blocks) < bytesToBoundary(blocks) + rowBytes) return 0;
+  const std::size_t byBytes = (bytesToBoundary(blocks) - 1) / rowBytes;
+  if (page.lineCount + 1 >= kCountClosingPage) return 0;
+  const std::size_t byPage = static_cast<std::size_t>(kCountClosingPage - 1 - page.lineCount);
+  const std::size_t rows = std::min(byBytes, byPage);
+  // The rows completed, counting the one being laid out.
+  return rows * kRowEntries + (kRowEntries - 1) - page.rowEntries;
+}
+
+void addQuietEntries(Run& run, PageState& page, const RowLayout& layout, char*& row,
+                     const char* record, std::size_t count) {
+  BlockFile& blocks = run.display.blocks;
+  // The rows the entries reach, the one being laid out first, lie in the
+  // spare room quietEntries found.
+  const std::size_t rowBytes = layout.text.size() + 2;
+  char* const start =
+      reserve(blocks, (page.rowEntries + count + kRowEntries - 1) / kRowEntries * rowBytes);
+  char* const rest = layOutEntries(start, page.rowEntries, layout, record, count);
+  const auto done = static_cast<std::size_t>(rest - start);
+  markWritten(blocks, done);
+  page.lineCount += static_cast<int>(done / (rowLength(layout, kRowEntries) + 2));
+  row = page.rowEntries == 0 ? nullptr : rest;
+}
+
 void writePageHeader(Run& run, PageState& page, std::string_view heading) {
   const Settings& settings = run.settings;
   makeLines(settings, page);
   if (page.header.empty() || page.headerHeading != heading) {
     page.headerHeading = heading;
-    page.header = page.headerOpening;
+    page.header.assign(page.headerOpening);
     appendNetworkHeaderRow(page.header, settings, heading);
     page.header.append(kLineEnd);
     appendLine(page.header, blankLine());

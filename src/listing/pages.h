@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "listing/page_format.h"
 #include "state/run_state.h"
 
 namespace orvanel {
@@ -49,5 +50,20 @@ void finishNetwork(Run& run, PageState& page, std::size_t position);
 
 // Writes one footer line, with "@MORE@" unless lastPage is set.
 void writePageFooter(Run& run, PageState& page);
+
+// How many entries from here on go to rows that neither write the display
+// file, nor make its buffer grow, nor close the page: every row they
+// complete leaves the buffer short of its block boundary, a row they start
+// finds its room in the buffer already, and the page takes every row they
+// complete. Nothing that could fail happens while they are added.
+std::size_t quietEntries(const TextWriter& display, const PageState& page, const RowLayout& layout);
+
+// Adds count entries that quietEntries counted, from the records that
+// follow one another from record on, to the row at `row` (null: none is
+// laid out) and the rows after it: those they complete are written and
+// counted at once, which writes nothing and closes no page; row is left at
+// the row they begin, or null.
+void addQuietEntries(Run& run, PageState& page, const RowLayout& layout, char*& row,
+                     const char* record, std::size_t count);
 
 }  // namespace orvanel

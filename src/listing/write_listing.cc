@@ -30,52 +30,13 @@ constexpr FailureSite kForumTable{phase::kListing, 0x20};
 [[gnu::always_inline]] inline void addEntry(Run& run, PageState& page, const RowLayout& layout,
                                             char*& row, const char* record,
                                             std::string_view heading) {
-  if (row == nullptr) {
-    row = lineRoom(run.display, layout.text.size());
-    beginRow(row, layout);
-  }
-  fillRowEntry(row, layout, page.rowEntries, record);
+  if (row == nullptr) row = lineRoom(run.display, layout.text.size());
+  putEntry(row + page.rowEntries * layout.entryWidth, layout, record);
   if (++page.rowEntries < kRowEntries) return;
   endLine(run.display, rowLength(layout, kRowEntries));
   page.rowEntries = 0;
   row = nullptr;
   countFullRow(run, page, heading);
-}
-
-// How many entries from here on go to rows that neither write the display
-// file nor close the page: every row they complete leaves the buffer short
-// of its block boundary, a row they start finds its room there already, and
-// the page takes every row they complete.
-std::size_t quietEntries(const TextWriter& display, const PageState& page,
-                         const RowLayout& layout) {
-  const BlockFile& blocks = display.blocks;
-  const std::size_t rowBytes = layout.text.size() + 2;
-  if (page.newPage || spareBytes(blocks) < bytesToBoundary(blocks) + rowBytes) return 0;
-  const std::size_t byBytes = (bytesToBoundary(blocks) - 1) / rowBytes;
-  if (page.lineCount + 1 >= kCountClosingPage) return 0;
-  const std::size_t byPage = static_cast<std::size_t>(kCountClosingPage - 1 - page.lineCount);
-  const std::size_t rows = std::min(byBytes, byPage);
-  // The rows completed, counting the one being laid out.
-  return rows * kRowEntries + (kRowEntries - 1) - page.rowEntries;
-}
-
-// Adds count entries that quietEntries counted, from the records that
-// follow one another from record on, where addEntry would add them one by
-// one: the rows they complete are marked written at once, which writes
-// nothing, and counted, which closes no page.
-void addQuietEntries(Run& run, PageState& page, const RowLayout& layout, char*& row,
-                     const char* record, std::size_t count) {
-  BlockFile& blocks = run.display.blocks;
-  // The rows the entries reach, the one being laid out first, lie in the
-  // spare room quietEntries found.
-  const std::size_t rowBytes = layout.text.size() + 2;
-  char* const start =
-      reserve(blocks, (page.rowEntries + count + kRowEntries - 1) / kRowEntries * rowBytes);
-  char* const rest = layOutEntries(start, page.rowEntries, layout, record, count);
-  const auto done = static_cast<std::size_t>(rest - start);
-  markWritten(blocks, done);
-  page.lineCount += static_cast<int>(done / (rowLength(layout, kRowEntries) + 2));
-  row = page.rowEntries == 0 ? nullptr : rest;
 }
 
 // A network's records, run after run.

@@ -161,6 +161,33 @@ TEST(Listing, NetworksMatchTheWholeIdField) {
                                repeat('_', 13) + "M" + header() + repeat('_', 13) + "E");
 }
 
+TEST(Listing, ForumsApartInTheTableListAsForumsTogether) {
+  // Each network's records one apart, between records of no network, so
+  // that rows and pages take entries of many runs: the listing is the one
+  // of the records grouped by network.
+  std::vector<ForumRecord> apart;
+  std::vector<ForumRecord> hobby;
+  std::vector<ForumRecord> test;
+  for (int i = 1; i <= 150; ++i) {
+    apart.push_back(forumRecord("HOB", "Hobby", ' ', i));
+    hobby.push_back(apart.back());
+    if (i % 7 == 0) apart.push_back(forumRecord("XYZ", "Nobody's", ' ', 1000 + i));
+    apart.push_back(forumRecord("TST", "Test", 'R', 500 + i));
+    test.push_back(apart.back());
+  }
+  std::vector<ForumRecord> together = hobby;
+  together.insert(together.end(), test.begin(), test.end());
+  std::string listings[2];
+  for (int i = 0; i < 2; ++i) {
+    ListingRun fixture;
+    fixture.run.networks = {{"HOB", "Hobby Net"}, {"TST", "Test Network"}};
+    fixture.setForums(i == 0 ? apart : together);
+    listings[i] = listing(fixture);
+  }
+  EXPECT_EQ(listings[0], listings[1]);
+  EXPECT_EQ(shapeOf(listings[0]).size(), 6U * 22U);
+}
+
 TEST(Listing, EmptyNetworkTableGivesAnEmptyFileAndNoCounts) {
   ListingRun fixture;
   fixture.setForums({forumRecord("HOB", "Chess", ' ', 1)});
