@@ -26,12 +26,19 @@ std::string_view field(const ForumRecord& record, std::size_t offset, std::size_
 }  // namespace
 
 std::string networkHeading(std::string_view description) {
-  if (description.size() >= kHeadingWidth) return std::string(description);
-  std::size_t spare = kHeadingWidth - description.size();
-  std::size_t left = spare / 2;
-  std::string heading(kHeadingWidth, ' ');
-  heading.replace(left, description.size(), description);
+  std::string heading;
+  assignNetworkHeading(heading, description);
   return heading;
+}
+
+void assignNetworkHeading(std::string& heading, std::string_view description) {
+  if (description.size() >= kHeadingWidth) {
+    heading.assign(description);
+    return;
+  }
+  const std::size_t left = (kHeadingWidth - description.size()) / 2;
+  heading.assign(kHeadingWidth, ' ');
+  heading.replace(left, description.size(), description);
 }
 
 void appendForumEntry(std::string& out, const Settings& settings, const ForumRecord& record) {

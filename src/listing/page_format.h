@@ -20,6 +20,8 @@ constexpr std::size_t kShownNameLength = 12;
 // the extra blank goes on the right. A description of more than 19
 // characters is returned as it is.
 std::string networkHeading(std::string_view description);
+// The same in heading, whose room is used again.
+void assignNetworkHeading(std::string& heading, std::string_view description);
 
 // One forum as the page shows it, 19 columns on screen: number, type and the
 // first 12 characters of the name, the number first when numberColumn is

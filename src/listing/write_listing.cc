@@ -101,24 +101,26 @@ void writeListing(Run& run) {
   const std::size_t networkCount = run.networks.size();
   PageState page;
   char* row = nullptr;  // the row being laid out
+  std::string heading;
   for (std::size_t n = 1; n <= networkCount; ++n) {
     const NetworkEntry& network = run.networks[n - 1];
     showProgress(console, networksLeft, static_cast<std::int64_t>(networkCount - n),
                  kListingCountColour);
-    std::string heading = networkHeading(network.description);
+    assignNetworkHeading(heading, network.description);
     page.newPage = true;
     writePageHeader(run, page, heading);
     // The network's forums in table order. Record r is counted down to
     // forumCount - r before it is listed, and every pass ends at 0, as a
     // scan of the whole table would count; the counts of the records passed
-    // over between two that are listed are written together.
+    // over between two that are listed are written together. Between two
+    // counts written nothing happens that could fail, so a failure shows
+    // the count that writing each one before its record would show.
     std::int64_t shown = forumCount;  // no count of this pass yet
-    if (forumCount > 0) countDownTo(console, recordsLeft, shown, forumCount - 1);
     ForumCursor at{forumRuns(forums, n - 1)};
     while (at.moveOn()) {
       // Entries that go to rows with no write of the display file and no
-      // page closed cannot fail: they are added, then their counts written
-      // at once, as writing each count before its entry would leave them.
+      // page closed cannot fail: they are added, and their counts written
+      // with the next entry's that may write, or with the pass's last.
       std::size_t quiet = quietEntries(run.display, page, layout);
       if (quiet > 1) {
         do {
@@ -127,7 +129,6 @@ void writeListing(Run& run) {
           at.record += static_cast<std::uint32_t>(added);
           quiet -= added;
         } while (quiet > 0 && at.moveOn());
-        countDownTo(console, recordsLeft, shown, forumCount - (at.record - 1));
         continue;
       }
       // An entry that may write: its count first, so that a failure there
