@@ -1,6 +1,7 @@
 #include "console/count_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "console/console.h"
@@ -61,6 +62,16 @@ void CountWriter::jumpTo(Screen& screen, std::uint64_t to, std::uint32_t steps) 
 
 namespace {
 
+// "00", "01", ... "99", one after another.
+constexpr std::array<std::uint8_t, 200> kDigitPairs = [] {
+  std::array<std::uint8_t, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<std::uint8_t>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<std::uint8_t>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 // A count has at most 20 digits; the powers of ten are compared, not divided.
 int digitsOf(std::uint64_t count) {
   int digits = 1;
@@ -88,11 +99,20 @@ int putCountInPlace(Screen& screen, CursorPosition position, std::uint64_t count
   Cell* const cell = &screen.cells[static_cast<std::size_t>(position.row - 1) * kScreenColumns +
                                    static_cast<std::size_t>(position.column - 1)];
   cell[0] = Cell{' ', colour};
+  // The digits from the last, two at a time: half the divisions.
   Cell* digit = cell + digits;
-  do {
-    *digit-- = Cell{static_cast<std::uint8_t>('0' + count % 10), colour};
-    count /= 10;
-  } while (count > 0);
+  for (; count >= 100; count /= 100, digit -= 2) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(count % 100);
+    digit[0] = Cell{kDigitPairs[pair + 1], colour};
+    digit[-1] = Cell{kDigitPairs[pair], colour};
+  }
+  if (count >= 10) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(count);
+    digit[0] = Cell{kDigitPairs[pair + 1], colour};
+    digit[-1] = Cell{kDigitPairs[pair], colour};
+  } else {
+    digit[0] = Cell{static_cast<std::uint8_t>('0' + count), colour};
+  }
   cell[digits + 1] = Cell{' ', colour};
   for (int i = digits + 2; i <= widest + 1; ++i) cell[i] = Cell{' ', colour};
   ++screen.changes;

@@ -205,7 +205,7 @@ void appendNetworkHeaderRow(std::string& out, const Settings& settings, std::str
   const std::size_t one = out.size() - at;
   out.resize(at + 4 * one + 3, ' ');
   char* const row = out.data() + at;
-  for (std::size_t i = 1; i < 4; ++i) std::memcpy(row + i * (one + 1), row, one);
+  for (std::size_t i = 1; i < 4; ++i) copyShort(row + i * (one + 1), row, one);
 }
 
 std::string footerLine(const Settings& settings, bool lastPage) {

@@ -80,7 +80,9 @@ void writePageHeader(Run& run, PageState& page, std::string_view heading) {
   makeLines(settings, page);
   if (page.header.empty() || page.headerHeading != heading) {
     page.headerHeading = heading;
-    page.header.assign(page.headerOpening);
+    // The opening stays; the rest is made again, in the room it had.
+    if (page.header.empty()) page.header = page.headerOpening;
+    page.header.resize(page.headerOpening.size());
     appendNetworkHeaderRow(page.header, settings, heading);
     page.header.append(kLineEnd);
     appendLine(page.header, blankLine());
