@@ -29,32 +29,41 @@ const char* find(const char* from, const char* to, char c) {
 
 #if defined(__SSE2__)
 
-// The CR and LF bytes of [data, data + size), counted thirty-two bytes at a
-// time: each byte of the sum counts up to 254 matches of its column before
-// the columns are added up.
-std::size_t countLineEnds(const char* data, std::size_t size) {
+// How many bytes of [data, data + size) are below 0x20 (the line ends and
+// Ctrl-Z among them) and, if `exact`, how many are CR, LF or Ctrl-Z alone,
+// thirty-two bytes at a time: each byte of a sum counts up to 254 matches of
+// its column before the columns are added up.
+std::size_t countStops(const char* data, std::size_t size, bool exact) {
+  const __m128i below = _mm_set1_epi8(0x1F);
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+  // A match is -1.
+  const auto matches = [&](__m128i block) {
+    if (!exact) return _mm_cmpeq_epi8(_mm_min_epu8(block, below), block);
+    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
+                        _mm_cmpeq_epi8(block, ctrlZ));
+  };
   std::size_t total = 0;
   std::size_t at = 0;
   while (size - at >= 32) {
-    // A byte is CR or LF or neither: two blocks add at most 2 to a column.
+    // Two blocks add at most 2 to a column.
     const std::size_t rounds = std::min<std::size_t>((size - at) / 32, 127);
     __m128i sums = _mm_setzero_si128();
     for (std::size_t r = 0; r < rounds; ++r, at += 32) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
       const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 16));
-      // A match is -1.
-      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(a, cr));
-      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(a, lf));
-      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(b, cr));
-      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(b, lf));
+      sums = _mm_sub_epi8(sums, _mm_add_epi8(matches(a), matches(b)));
     }
     const __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
     total += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
              static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
   }
-  for (; at < size; ++at) total += data[at] == '\r' || data[at] == '\n' ? 1 : 0;
+  for (; at < size; ++at) {
+    const auto byte = static_cast<unsigned char>(data[at]);
+    const bool stop = byte == '\r' || byte == '\n' || byte == kCtrlZ;
+    total += (exact ? stop : byte < 0x20) ? 1 : 0;
+  }
   return total;
 }
 
@@ -79,8 +88,7 @@ bool splitEvenLines(std::string_view text, std::vector<std::string_view>& lines)
   // Laid out as they would be, then checked: each line's last two bytes
   // CR LF, and those the only line ends; else taken back.
   const std::size_t from = lines.size();
-  lines.resize(from + count);
-  std::string_view* out = lines.data() + from;
+  lines.reserve(from + count);
   std::uint16_t crLf;
   std::memcpy(&crLf, "\r\n", sizeof crLf);
   const char* line = data;
@@ -88,10 +96,12 @@ bool splitEvenLines(std::string_view text, std::vector<std::string_view>& lines)
     std::uint16_t pair;
     std::memcpy(&pair, line + stride - 2, sizeof pair);
     if (pair != crLf) break;
-    out[k] = std::string_view(line, stride - 2);
+    lines.emplace_back(line, stride - 2);
   }
-  if (line != data + size || countLineEnds(data, size) != 2 * count ||
-      find(data, data + size, kCtrlZ) != data + size) {
+  // The 2 * count CR LF bytes are there: with no other byte below 0x20 they
+  // are the only stops; with others (tabs, say) the stops are counted.
+  if (line != data + size ||
+      (countStops(data, size, false) != 2 * count && countStops(data, size, true) != 2 * count)) {
     lines.resize(from);
     return false;
   }
