@@ -88,8 +88,12 @@ void readExpectedLine(TextReader& reader, std::string& line) {
   }
 }
 
-void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_view>& lines,
-                  std::size_t mostBytes, std::string_view tooLarge) {
+namespace {
+
+// The rest of the file read into text, in one piece, as readAllLines reads
+// it.
+void readAllText(TextReader& reader, TextBlock& text, std::size_t mostBytes,
+                 std::string_view tooLarge) {
   // Past the bound the file is refused before its bytes take the memory.
   const std::size_t bound = mostBytes == SIZE_MAX ? SIZE_MAX : mostBytes + 1;
   auto refuse = [&reader, tooLarge]() {
@@ -137,13 +141,76 @@ void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_v
     reader.atEnd = true;
   }
   if (text.size > mostBytes) refuse();
+}
 
+}  // namespace
+
+void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_view>& lines,
+                  std::size_t mostBytes, std::string_view tooLarge) {
+  readAllText(reader, text, mostBytes, tooLarge);
   lines.clear();
   splitTextLines(textOf(text), lines);
 }
 
+void readWrittenLines(TextReader& reader, TextBlock& text, std::vector<std::string_view>& lines,
+                      std::string_view written) {
+  readAllText(reader, text, SIZE_MAX, {});
+  if (textOf(text) != written) {
+    lines.clear();
+    splitTextLines(textOf(text), lines);
+    return;
+  }
+  // The same bytes: each line stands as far into text as into written (an
+  // empty line, which may stand anywhere, is put at the start).
+  const auto from = reinterpret_cast<std::uintptr_t>(written.data());
+  const char* const to = text.bytes.get();
+  for (std::string_view& line : lines) {
+    const std::size_t offset = reinterpret_cast<std::uintptr_t>(line.data()) - from;
+    line = std::string_view(to + (line.empty() ? 0 : offset), line.size());
+  }
+}
+
 void closeReader(TextReader& reader) {
   platform::closeFile(reader.file);
+}
+
+namespace {
+
+// std::memcpy for a long piece, in copies of a fixed size: the library's
+// copy of a large block may go a byte at a time, each byte a step.
+void copyLong(char* to, const char* from, std::size_t size) {
+  constexpr std::size_t kStep = 64;
+  std::size_t at = 0;
+  for (; at + kStep <= size; at += kStep) std::memcpy(to + at, from + at, kStep);
+  copyShort(to + at, from + at, size - at);
+}
+
+}  // namespace
+
+void writeText(TextWriter& writer, std::string_view bytes) {
+  // In pieces that end on the block boundaries, each written as it fills.
+  while (!bytes.empty()) {
+    const std::size_t piece = std::min(bytes.size(), bytesToBoundary(writer.blocks));
+    copyLong(reserve(writer.blocks, piece), bytes.data(), piece);
+    markWritten(writer.blocks, piece);
+    bytes.remove_prefix(piece);
+  }
+}
+
+void joinLines(std::vector<std::string_view>& lines, TextBlock& text) {
+  std::size_t size = 0;
+  for (std::string_view line : lines) size += line.size() + 2;
+  text.size = 0;
+  reserveBlock(text, size);
+  char* out = text.bytes.get();
+  for (std::string_view& line : lines) {
+    copyShort(out, line.data(), line.size());
+    line = std::string_view(out, line.size());
+    out += line.size();
+    std::memcpy(out, "\r\n", 2);
+    out += 2;
+  }
+  text.size = size;
 }
 
 TextWriter createTextWriter(const std::string& path, FailureSite site) {

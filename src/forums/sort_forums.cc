@@ -39,9 +39,11 @@ TextWriter writeWorkFile(Run& run, WorkFile file, FailureSite site) {
 // Writes the lines of the source file, sorted, to the target file (which may
 // be the source). No file is open while the lines are sorted.
 // The text and the lines are the caller's, so that later reads use their room
-// again.
+// again; `written` is set to the text written, which the lines are then views
+// into.
 void sortFile(Run& run, WorkFile source, WorkFile target, FailureSite inputSite,
-              FailureSite outputSite, TextBlock& text, std::vector<std::string_view>& lines) {
+              FailureSite outputSite, TextBlock& text, std::vector<std::string_view>& lines,
+              TextBlock& written) {
   // The lines stay where they stand in the file's text, read in one piece.
   TextReader reader = readWorkFile(run, source, inputSite);
   readAllLines(reader, text, lines);
@@ -55,7 +57,9 @@ void sortFile(Run& run, WorkFile source, WorkFile target, FailureSite inputSite,
   } else {
     writer = writeWorkFile(run, target, outputSite);
   }
-  for (std::string_view sorted : lines) writeLine(writer, sorted);
+  // Written in one piece, line by line as writeLine writes them.
+  joinLines(lines, written);
+  writeText(writer, textOf(written));
   closeWriter(writer);
 }
 
@@ -76,14 +80,17 @@ void transformFile(Run& run, WorkFile source, WorkFile target,
 void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount) {
   CursorPosition progress = beginProgress(run.console, "Sorting Forum Records         : ");
   TextBlock text;
+  TextBlock sortedText;
   std::vector<std::string_view> lines;
-  if (sortOrder == "A") {
-    sortFile(run, WorkFile::kTempHold, WorkFile::kTempx, kSortInput, kSortOutput, text, lines);
+  const bool byName = sortOrder == "A";
+  if (byName) {
+    sortFile(run, WorkFile::kTempHold, WorkFile::kTempx, kSortInput, kSortOutput, text, lines,
+             sortedText);
   } else {
     transformFile(run, WorkFile::kTempHold, WorkFile::kConfSeq, toNumberFirst, kNumberFirstSource,
                   kNumberFirstFile);
     sortFile(run, WorkFile::kConfSeq, WorkFile::kConfSeq, kNumberFirstSortInput,
-             kNumberFirstSortOutput, text, lines);
+             kNumberFirstSortOutput, text, lines, sortedText);
     transformFile(run, WorkFile::kConfSeq, WorkFile::kTempx, fromNumberFirst, kNumberFirstSorted,
                   kSortedWritten);
   }
@@ -94,7 +101,13 @@ void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount)
   run.forumTable = adoptRecordFile(table.file, table.path, kForumRecordLength, kForumTableFile);
   // The sorted lines are read in one piece; a line short of the forum count
   // ends the run as a read past the end of the file would.
-  readAllLines(sorted, text, lines);
+  // By name, TEMPX was written from sortedText, whose lines are known: the
+  // lines of what is read back need no search when it is the same text.
+  if (byName) {
+    readWrittenLines(sorted, text, lines, textOf(sortedText));
+  } else {
+    readAllLines(sorted, text, lines);
+  }
   closeReader(sorted);
   // Each record is made where the table's writer keeps it, as many at a time
   // as its buffer has room for.
