@@ -8,11 +8,15 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <new>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "base/text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvanel {
 
@@ -81,23 +85,16 @@ bool lineBefore(std::string_view a, std::string_view b) {
 
 namespace {
 
-// A line as the sort handles it: its first eight bytes folded, and where it
-// stands, counted from the lowest line start.
+// A line as the sort handles it: its first sixteen bytes folded, as two
+// numbers that order the way the bytes do, and where it stands, counted from
+// the lowest line start.
 struct SortKey {
-  std::uint64_t first;
+  std::uint64_t high;
+  std::uint64_t low;
   std::uint32_t offset;
   std::uint32_t length;
 };
-
-// Where a key fits in the room of a view (a 64-bit system's view, a pointer
-// and a size of eight bytes each), the keys are made in the room of the
-// lines' own views, so that the sort needs room beside the lines for one more
-// key a line only: fewer fresh pages to touch. Elsewhere (a 32-bit system's
-// view of eight bytes) the keys have room of their own; the order is the same.
-constexpr bool kKeysInViewRoom =
-    sizeof(SortKey) == sizeof(std::string_view) && alignof(SortKey) <= alignof(std::string_view);
-static_assert(std::is_trivially_destructible_v<std::string_view> &&
-              std::is_trivially_destructible_v<SortKey>);
+static_assert(std::is_trivially_copyable_v<SortKey>);
 
 struct SortedText {
   std::uintptr_t base;  // the lowest line start
@@ -111,16 +108,42 @@ inline std::string_view lineOf(const SortKey& key, SortedText text) {
       key.length};
 }
 
+// The key of a line, its sixteen bytes folded at once where it has them.
+inline SortKey keyOf(std::string_view line, std::uint32_t offset) {
+  SortKey key{0, 0, offset, static_cast<std::uint32_t>(line.size())};
+  if (line.size() < 16) {
+    key.high = packedFolded(line, 0);
+    key.low = packedFolded(line, 8);
+    return key;
+  }
+#if defined(__SSE2__)
+  // The bytes of 'a' to 'z', moved to the lowest 26 signed values, lose 0x20.
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data()));
+  const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
+  const __m128i letters = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 26)));
+  const __m128i folded = _mm_sub_epi8(bytes, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
+  std::uint64_t words[2];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(words), folded);
+  key.high = __builtin_bswap64(words[0]);
+  key.low = __builtin_bswap64(words[1]);
+#else
+  key.high = foldedWordAt(line.data());
+  key.low = foldedWordAt(line.data() + 8);
+#endif
+  return key;
+}
+
 // True when the line of a comes before the line of b: by the folded first
 // bytes, then by the folded bytes after them, eight at a time; where all are
 // equal lineBefore decides (a shorter line, padded with 0, never wrongly
 // comes after).
 inline bool keyBefore(const SortKey& a, const SortKey& b, SortedText text) {
-  if (a.first != b.first) return a.first < b.first;
+  if (a.high != b.high) return a.high < b.high;
+  if (a.low != b.low) return a.low < b.low;
   const std::string_view x = lineOf(a, text);
   const std::string_view y = lineOf(b, text);
   const std::size_t longer = std::max(x.size(), y.size());
-  for (std::size_t from = 8; from < longer; from += 8) {
+  for (std::size_t from = 16; from < longer; from += 8) {
     const std::uint64_t p = packedFolded(x, from);
     const std::uint64_t q = packedFolded(y, from);
     if (p != q) return p < q;
@@ -128,63 +151,107 @@ inline bool keyBefore(const SortKey& a, const SortKey& b, SortedText text) {
   return lineBefore(x, y);
 }
 
-// The first bytes of the key by which the lines are put in order without a
-// comparison; lines equal in them are then compared.
-constexpr int kRadixBytes = 5;
-constexpr std::uint64_t kRadixMask = ~std::uint64_t{0} << (64 - 8 * kRadixBytes);
+// The sort's codes: for each line, up to three digits made of its folded
+// bytes, packed above its index, so that the codes order the way the lines'
+// bytes there do.
+constexpr int kIndexBits = 22;
+constexpr int kDigitBits = 14;
+constexpr int kMostDigits = 3;
+static_assert(kIndexBits + kMostDigits * kDigitBits == 64);
+constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
+// The most values a digit takes; fewer for fewer lines, so that the counters
+// cost little beside the lines.
+constexpr std::size_t kMostCounters = std::size_t{1} << kDigitBits;
+// Runs of lines equal in their digits no longer than this are put in order
+// by insertion.
+constexpr std::size_t kFewKeys = 16;
 
-// Puts count keys from `from` in order of the first kRadixBytes bytes of
-// their first word, using `to` for room, keys equal in them staying as they
-// were: a radix sort, a byte at a time from the last, passing over a byte
-// that all keys share; the counts of all the bytes are made in one pass.
-// Returns where the keys in order stand, `from` or `to`.
-SortKey* radixSort(SortKey* from, SortKey* to, std::size_t count) {
-  std::array<std::array<std::size_t, 256>, kRadixBytes> next{};
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint64_t word = from[i].first;
-    for (int d = 0; d < kRadixBytes; ++d) ++next[d][(word >> (56 - 8 * d)) & 0xFF];
-  }
-  for (int d = kRadixBytes - 1; d >= 0; --d) {
-    const int shift = 56 - 8 * d;
-    std::array<std::size_t, 256>& bucket = next[d];
-    if (count == 0 || bucket[(from[0].first >> shift) & 0xFF] == count) continue;
-    // Where each bucket's next key goes.
-    std::array<SortKey*, 256> place;
-    SortKey* start = to;
-    for (std::size_t b = 0; b < 256; ++b) {
-      place[b] = start;
-      start += bucket[b];
-    }
-    for (const SortKey* key = from; key != from + count; ++key) {
-      *place[(key->first >> shift) & 0xFF]++ = *key;
-    }
-    std::swap(from, to);
-  }
-  return from;
+// Where byte i of a line's key stands in memory in the key's two numbers.
+constexpr std::size_t placeInKey(std::size_t i) {
+  if constexpr (std::endian::native == std::endian::little) return i < 8 ? 7 - i : 23 - i;
+  return i;
 }
 
-void sortKeys(SortKey* keys, std::size_t count, SortedText text) {
-  const auto spare = std::make_unique_for_overwrite<SortKey[]>(count);
-  SortKey* ordered = radixSort(keys, spare.get(), count);
-  const auto before = [text](const SortKey& a, const SortKey& b) { return keyBefore(a, b, text); };
-  SortKey* const end = ordered + count;
-  for (SortKey* run = ordered; run != end;) {
-    SortKey* runEnd = run + 1;
-    while (runEnd != end && ((runEnd->first ^ run->first) & kRadixMask) == 0) ++runEnd;
-    if (runEnd - run > 16) {
-      std::sort(run, runEnd, before);
-    } else {
-      // The few keys of a short run put in place one by one.
-      for (SortKey* next = run + 1; next < runEnd; ++next) {
-        const SortKey key = *next;
-        SortKey* at = next;
-        for (; at != run && before(key, at[-1]); --at) *at = at[-1];
-        *at = key;
-      }
+// The least and the greatest value of each byte of the keys, in the order of
+// the key's memory.
+struct ByteBounds {
+  std::array<unsigned char, 16> least;
+  std::array<unsigned char, 16> greatest;
+};
+
+// A digit: the byte at `first` less its least value, weighed by the span of
+// the byte at `second`, plus that byte less its least value; a digit of one
+// byte has its second at a place that is always 0.
+struct Digit {
+  std::size_t first;
+  std::size_t second;
+  std::uint32_t secondSpan;
+  std::uint32_t span;
+};
+
+// The digits for keys of these bounds: the bytes where keys differ, from the
+// first, one or two to a digit as long as the values of the two together
+// number no more than `most`.
+std::size_t planDigits(const ByteBounds& bounds, std::size_t most,
+                       std::array<Digit, kMostDigits>& digits) {
+  constexpr std::size_t kZeroPlace = 16;
+  std::size_t made = 0;
+  std::size_t i = 0;
+  const auto spanAt = [&bounds](std::size_t byte) {
+    const std::size_t place = placeInKey(byte);
+    return static_cast<std::uint32_t>(bounds.greatest[place] - bounds.least[place]) + 1;
+  };
+  const auto nextVarying = [&spanAt](std::size_t from) {
+    while (from < 16 && spanAt(from) == 1) ++from;
+    return from;
+  };
+  // Digits not needed take the place that is always 0: one value.
+  digits.fill(Digit{kZeroPlace, kZeroPlace, 1, 1});
+  for (i = nextVarying(0); i < 16 && made < kMostDigits; i = nextVarying(i + 1)) {
+    Digit digit{placeInKey(i), kZeroPlace, 1, spanAt(i)};
+    const std::size_t next = nextVarying(i + 1);
+    if (next < 16 && digit.span * spanAt(next) <= most) {
+      digit.second = placeInKey(next);
+      digit.secondSpan = spanAt(next);
+      digit.span *= digit.secondSpan;
+      i = next;
     }
-    run = runEnd;
+    digits[made++] = digit;
   }
-  if (ordered != keys) std::copy(ordered, end, keys);
+  return made;
+}
+
+// Puts count codes from `codes` in order of their digits, using `spare` for
+// room (as many again), the codes equal in them staying as they were: a
+// radix sort, a digit at a time from the last. Returns where the codes in
+// order stand, `codes` or `spare`.
+std::uint64_t* sortCodes(std::uint64_t* codes, std::uint64_t* spare, std::size_t count,
+                         std::size_t digitCount, std::uint32_t* counters,
+                         const std::array<Digit, kMostDigits>& digits) {
+  std::size_t base[kMostDigits];
+  std::size_t at = 0;
+  for (std::size_t d = 0; d < digitCount; ++d) {
+    base[d] = at;
+    at += digits[d].span;
+  }
+  for (std::size_t d = digitCount; d-- > 0;) {
+    // Each counter becomes the place of its next code.
+    std::uint32_t* const place = counters + base[d];
+    std::uint32_t next = 0;
+    for (std::size_t v = 0; v < digits[d].span; ++v) {
+      const std::uint32_t many = place[v];
+      place[v] = next;
+      next += many;
+    }
+    const int shift = 64 - kDigitBits * static_cast<int>(d + 1);
+    constexpr std::uint64_t kDigitMask = (std::uint64_t{1} << kDigitBits) - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint64_t code = codes[i];
+      spare[place[code >> shift & kDigitMask]++] = code;
+    }
+    std::swap(codes, spare);
+  }
+  return codes;
 }
 
 }  // namespace
@@ -193,43 +260,122 @@ namespace {
 
 // sortLineViews for lines that lie between low and high in memory (an empty
 // line anywhere).
+//
+// Each line gets a key, its first sixteen bytes folded, and a code, the
+// bytes where the keys differ turned into up to three digits above its index;
+// the codes are put in order by a radix sort, and each run of codes equal in
+// their digits by comparing the lines' keys, then their bytes.
 void sortLinesBetween(std::vector<std::string_view>& lines, std::uintptr_t low,
                       std::uintptr_t high) {
   const std::size_t count = lines.size();
   constexpr std::uintptr_t kMostOffset = std::numeric_limits<std::uint32_t>::max();
-  if (count > kMostOffset || high - low > kMostOffset) {
-    // Lines spread wider than a key can point: sorted by comparison alone.
+  if (count > kIndexMask || high - low > kMostOffset) {
+    // More lines than a code can number, or spread wider than a key can
+    // point: sorted by comparison alone.
     std::stable_sort(lines.begin(), lines.end(), lineBefore);
     return;
   }
+  if (count < 2) return;
   const SortedText text{low};
-  const auto keyOf = [low](std::string_view line) {
+  const auto keys = std::make_unique_for_overwrite<SortKey[]>(count);
+  ByteBounds bounds;
+  bounds.least.fill(0xFF);
+  bounds.greatest.fill(0);
+#if defined(__SSE2__)
+  __m128i least = _mm_set1_epi8(-1);
+  __m128i greatest = _mm_setzero_si128();
+#endif
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view line = lines[i];
     const auto offset =
         line.empty()
             ? 0
             : static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(line.data()) - low);
-    return SortKey{packedFolded(line, 0), offset, static_cast<std::uint32_t>(line.size())};
-  };
-  if constexpr (kKeysInViewRoom) {
-    // Each view replaced by its key where it stands, and each key by its view
-    // again once they are in order.
-    auto* room = reinterpret_cast<unsigned char*>(lines.data());
-    for (std::size_t i = 0; i < count; ++i) {
-      // (The view is copied into keyOf before its room is written.)
-      ::new (room + i * sizeof(SortKey)) SortKey(keyOf(lines[i]));
+    keys[i] = keyOf(line, offset);
+#if defined(__SSE2__)
+    const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&keys[i].high));
+    least = _mm_min_epu8(least, pair);
+    greatest = _mm_max_epu8(greatest, pair);
+#else
+    unsigned char pair[16];
+    std::memcpy(pair, &keys[i].high, 8);
+    std::memcpy(pair + 8, &keys[i].low, 8);
+    for (std::size_t b = 0; b < 16; ++b) {
+      bounds.least[b] = std::min(bounds.least[b], pair[b]);
+      bounds.greatest[b] = std::max(bounds.greatest[b], pair[b]);
     }
-    SortKey* const keys = std::launder(reinterpret_cast<SortKey*>(room));
-    sortKeys(keys, count, text);
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::string_view line = lineOf(keys[i], text);
-      ::new (room + i * sizeof(SortKey)) std::string_view(line);
-    }
-  } else {
-    const auto keys = std::make_unique_for_overwrite<SortKey[]>(count);
-    for (std::size_t i = 0; i < count; ++i) keys[i] = keyOf(lines[i]);
-    sortKeys(keys.get(), count, text);
-    for (std::size_t i = 0; i < count; ++i) lines[i] = lineOf(keys[i], text);
+#endif
   }
+  static_assert(offsetof(SortKey, low) == offsetof(SortKey, high) + 8);
+#if defined(__SSE2__)
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(bounds.least.data()), least);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(bounds.greatest.data()), greatest);
+#endif
+
+  std::array<Digit, kMostDigits> digits{};
+  const std::size_t most = std::clamp<std::size_t>(count * 2, 256, kMostCounters);
+  const std::size_t digitCount = planDigits(bounds, most, digits);
+  std::size_t counterCount = 0;
+  for (const Digit& digit : digits) counterCount += digit.span;
+  std::vector<std::uint32_t> counters(counterCount);
+  const auto codes = std::make_unique_for_overwrite<std::uint64_t[]>(2 * count);
+  {
+    // Each key's bytes less their least values, and a 0 after them for the
+    // digits of one byte. Every digit is made, needed or not (one that is
+    // not is 0): the same steps for every line, from values held apart from
+    // the counters they count in.
+    alignas(16) unsigned char bytes[32] = {};
+    const Digit d0 = digits[0];
+    const Digit d1 = digits[1];
+    const Digit d2 = digits[2];
+    std::uint32_t* const counted0 = counters.data();
+    std::uint32_t* const counted1 = counted0 + d0.span;
+    std::uint32_t* const counted2 = counted1 + d1.span;
+    static_assert(kMostDigits == 3);
+    for (std::size_t i = 0; i < count; ++i) {
+#if defined(__SSE2__)
+      const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&keys[i].high));
+      _mm_store_si128(reinterpret_cast<__m128i*>(bytes), _mm_sub_epi8(pair, least));
+#else
+      std::memcpy(bytes, &keys[i].high, 8);
+      std::memcpy(bytes + 8, &keys[i].low, 8);
+      for (std::size_t b = 0; b < 16; ++b) bytes[b] -= bounds.least[b];
+#endif
+      const std::uint32_t v0 = bytes[d0.first] * d0.secondSpan + bytes[d0.second];
+      const std::uint32_t v1 = bytes[d1.first] * d1.secondSpan + bytes[d1.second];
+      const std::uint32_t v2 = bytes[d2.first] * d2.secondSpan + bytes[d2.second];
+      ++counted0[v0];
+      ++counted1[v1];
+      ++counted2[v2];
+      codes[i] = std::uint64_t{v0} << (64 - kDigitBits) |
+                 std::uint64_t{v1} << (64 - 2 * kDigitBits) |
+                 std::uint64_t{v2} << (64 - 3 * kDigitBits) | i;
+    }
+  }
+  const std::uint64_t* const ordered =
+      sortCodes(codes.get(), codes.get() + count, count, digitCount, counters.data(), digits);
+
+  // The runs of codes equal in their digits, put in order by their keys.
+  const auto before = [&keys, text](std::uint64_t a, std::uint64_t b) {
+    return keyBefore(keys[a & kIndexMask], keys[b & kIndexMask], text);
+  };
+  std::uint64_t* const sorted = codes.get() + (ordered - codes.get());
+  for (std::size_t run = 0; run < count;) {
+    std::size_t end = run + 1;
+    while (end < count && ((sorted[end] ^ sorted[run]) & ~kIndexMask) == 0) ++end;
+    if (end - run > kFewKeys) {
+      std::sort(sorted + run, sorted + end, before);
+    } else {
+      for (std::size_t next = run + 1; next < end; ++next) {
+        const std::uint64_t code = sorted[next];
+        std::size_t at = next;
+        for (; at > run && before(code, sorted[at - 1]); --at) sorted[at] = sorted[at - 1];
+        sorted[at] = code;
+      }
+    }
+    run = end;
+  }
+  for (std::size_t i = 0; i < count; ++i) lines[i] = lineOf(keys[sorted[i] & kIndexMask], text);
 }
 
 }  // namespace
