@@ -30,30 +30,34 @@ const char* find(const char* from, const char* to, char c) {
 #if defined(__SSE2__)
 
 // How many bytes of [data, data + size) are below 0x20 (the line ends and
-// Ctrl-Z among them) and, if `exact`, how many are CR, LF or Ctrl-Z alone,
-// thirty-two bytes at a time: each byte of a sum counts up to 254 matches of
-// its column before the columns are added up.
-std::size_t countStops(const char* data, std::size_t size, bool exact) {
+// Ctrl-Z among them) or, if exact, are CR, LF or Ctrl-Z, sixty-four bytes at
+// a time: each byte of a sum counts up to 252 matches of its column before
+// the columns are added up.
+template <bool exact>
+std::size_t countStops(const char* data, std::size_t size) {
   const __m128i below = _mm_set1_epi8(0x1F);
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
   // A match is -1.
-  const auto matches = [&](__m128i block) {
-    if (!exact) return _mm_cmpeq_epi8(_mm_min_epu8(block, below), block);
-    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
-                        _mm_cmpeq_epi8(block, ctrlZ));
+  const auto matches = [&](std::size_t at) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    if constexpr (exact) {
+      return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
+                          _mm_cmpeq_epi8(block, ctrlZ));
+    }
+    return _mm_cmpeq_epi8(_mm_min_epu8(block, below), block);
   };
   std::size_t total = 0;
   std::size_t at = 0;
-  while (size - at >= 32) {
-    // Two blocks add at most 2 to a column.
-    const std::size_t rounds = std::min<std::size_t>((size - at) / 32, 127);
+  while (size - at >= 64) {
+    // Four blocks add at most 4 to a column.
+    const std::size_t rounds = std::min<std::size_t>((size - at) / 64, 63);
     __m128i sums = _mm_setzero_si128();
-    for (std::size_t r = 0; r < rounds; ++r, at += 32) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 16));
-      sums = _mm_sub_epi8(sums, _mm_add_epi8(matches(a), matches(b)));
+    for (std::size_t r = 0; r < rounds; ++r, at += 64) {
+      const __m128i pairs = _mm_add_epi8(_mm_add_epi8(matches(at), matches(at + 16)),
+                                         _mm_add_epi8(matches(at + 32), matches(at + 48)));
+      sums = _mm_sub_epi8(sums, pairs);
     }
     const __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
     total += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
@@ -61,8 +65,8 @@ std::size_t countStops(const char* data, std::size_t size, bool exact) {
   }
   for (; at < size; ++at) {
     const auto byte = static_cast<unsigned char>(data[at]);
-    const bool stop = byte == '\r' || byte == '\n' || byte == kCtrlZ;
-    total += (exact ? stop : byte < 0x20) ? 1 : 0;
+    const bool stop = exact ? byte == '\r' || byte == '\n' || byte == kCtrlZ : byte < 0x20;
+    total += stop ? 1 : 0;
   }
   return total;
 }
@@ -101,7 +105,7 @@ bool splitEvenLines(std::string_view text, std::vector<std::string_view>& lines)
   // The 2 * count CR LF bytes are there: with no other byte below 0x20 they
   // are the only stops; with others (tabs, say) the stops are counted.
   if (line != data + size ||
-      (countStops(data, size, false) != 2 * count && countStops(data, size, true) != 2 * count)) {
+      (countStops<false>(data, size) != 2 * count && countStops<true>(data, size) != 2 * count)) {
     lines.resize(from);
     return false;
   }

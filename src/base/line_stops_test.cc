@@ -103,6 +103,17 @@ std::vector<std::string> evenTexts() {
           texts.push_back(changed);
         }
       }
+      // Bytes below 0x20 that are no stops (a tab, a NUL, 0x1F) inside a
+      // line, alone and beside a stop put inside another line.
+      if (count >= 9 && length >= 2) {
+        std::string others = text;
+        others[length / 2] = '\t';
+        others[2 * (length + 2)] = '\0';
+        others[4 * (length + 2) + length - 1] = '\x1f';
+        texts.push_back(others);
+        others[6 * (length + 2) + 1] = '\r';
+        texts.push_back(others);
+      }
       // Two line ends traded for other bytes and two stops put inside lines:
       // as many stops as before, in other places.
       if (count >= 9 && length >= 2) {
