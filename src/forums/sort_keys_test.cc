@@ -142,6 +142,32 @@ TEST(SortKeys, EveryByteValueAtEveryPlaceOfAStep) {
   EXPECT_EQ(lines, expected);
 }
 
+// Forum lines as a large board holds them: ids of a few networks, names
+// from a few words in either case (some with 8-bit bytes), many lines alike
+// in their first bytes and some alike in all of them, in lines of one
+// length and of others.
+TEST(SortKeys, ManyForumLinesKeepTheOrderOfLineBefore) {
+  const std::vector<std::string> words = {"Chess", "chat",      "CHESS", "Cars", "Help",
+                                          "help",  "\xe9t\xe9", "Zoo",   "zone", "Chess Club"};
+  Random random{5};
+  std::vector<std::string> lines;
+  for (int n = 0; n < 20000; ++n) {
+    const std::uint32_t drawn = nextNumber(random);
+    std::string line = std::string(1, "ABC9"[drawn % 4]) + "QZ"[(drawn >> 2) % 2] +
+                       "1x"[(drawn >> 3) % 2] + "-" + words[(drawn >> 4) % words.size()];
+    if ((drawn >> 8) % 3 == 0) line += " " + words[(drawn >> 10) % words.size()];
+    line.resize(24, ' ');
+    // Many lines the same up to the number, a few the same in all.
+    line += std::to_string((drawn >> 14) % 300);
+    if ((drawn >> 24) % 50 == 0) line.resize(8 + (drawn >> 26) % 20);
+    lines.push_back(line);
+  }
+  std::vector<std::string> expected = lines;
+  std::sort(expected.begin(), expected.end(), plainBefore);
+  sortLines(lines);
+  EXPECT_EQ(lines, expected);
+}
+
 TEST(SortKeys, SortLineViewsSortsLinesHeldElsewhere) {
   const std::string text = "ABC-bABC-aabc-Aabd";
   std::vector<std::string_view> views = {

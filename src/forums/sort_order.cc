@@ -137,11 +137,33 @@ inline SortKey keyOf(std::string_view line, std::uint32_t offset) {
 // bytes, then by the folded bytes after them, eight at a time; where all are
 // equal lineBefore decides (a shorter line, padded with 0, never wrongly
 // comes after).
-inline bool keyBefore(const SortKey& a, const SortKey& b, SortedText text) {
-  if (a.high != b.high) return a.high < b.high;
-  if (a.low != b.low) return a.low < b.low;
-  const std::string_view x = lineOf(a, text);
-  const std::string_view y = lineOf(b, text);
+// lineBefore for lines whose first sixteen bytes are the same when folded.
+bool tailBefore(std::string_view x, std::string_view y) {
+#if defined(__SSE2__)
+  if (x.size() == y.size() && x.size() >= 16 && x.size() <= 32) {
+    // The last sixteen bytes of each, folded: any of them before byte 16
+    // are the same in both, so the first that differ are the first that
+    // differ from byte 16 on.
+    const auto foldedLast = [](std::string_view line) {
+      const __m128i bytes =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + line.size() - 16));
+      const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
+      const __m128i letters = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 26)));
+      return _mm_sub_epi8(bytes, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
+    };
+    const __m128i p = foldedLast(x);
+    const __m128i q = foldedLast(y);
+    const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(p, q)));
+    // Equal when folded, of one length: the raw bytes decide.
+    if (same == 0xFFFF) return x < y;
+    alignas(16) unsigned char first[16];
+    alignas(16) unsigned char second[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(first), p);
+    _mm_store_si128(reinterpret_cast<__m128i*>(second), q);
+    const int at = std::countr_zero(~same);
+    return first[at] < second[at];
+  }
+#endif
   const std::size_t longer = std::max(x.size(), y.size());
   for (std::size_t from = 16; from < longer; from += 8) {
     const std::uint64_t p = packedFolded(x, from);
@@ -149,6 +171,12 @@ inline bool keyBefore(const SortKey& a, const SortKey& b, SortedText text) {
     if (p != q) return p < q;
   }
   return lineBefore(x, y);
+}
+
+inline bool keyBefore(const SortKey& a, const SortKey& b, SortedText text) {
+  if (a.high != b.high) return a.high < b.high;
+  if (a.low != b.low) return a.low < b.low;
+  return tailBefore(lineOf(a, text), lineOf(b, text));
 }
 
 // The sort's codes: for each line, up to three digits made of its folded
@@ -359,21 +387,29 @@ void sortLinesBetween(std::vector<std::string_view>& lines, std::uintptr_t low,
   const auto before = [&keys, text](std::uint64_t a, std::uint64_t b) {
     return keyBefore(keys[a & kIndexMask], keys[b & kIndexMask], text);
   };
+  // Each code is inserted among those of its run before it; a run that
+  // grows past a few codes is sorted whole.
   std::uint64_t* const sorted = codes.get() + (ordered - codes.get());
-  for (std::size_t run = 0; run < count;) {
-    std::size_t end = run + 1;
-    while (end < count && ((sorted[end] ^ sorted[run]) & ~kIndexMask) == 0) ++end;
-    if (end - run > kFewKeys) {
-      std::sort(sorted + run, sorted + end, before);
-    } else {
-      for (std::size_t next = run + 1; next < end; ++next) {
-        const std::uint64_t code = sorted[next];
-        std::size_t at = next;
-        for (; at > run && before(code, sorted[at - 1]); --at) sorted[at] = sorted[at - 1];
-        sorted[at] = code;
-      }
+  const auto sameDigits = [sorted](std::size_t a, std::size_t b) {
+    return ((sorted[a] ^ sorted[b]) & ~kIndexMask) == 0;
+  };
+  std::size_t run = 0;
+  for (std::size_t next = 1; next < count; ++next) {
+    if (!sameDigits(next, run)) {
+      run = next;
+      continue;
     }
-    run = end;
+    if (next - run >= kFewKeys) {
+      std::size_t end = next + 1;
+      while (end < count && sameDigits(end, run)) ++end;
+      std::sort(sorted + run, sorted + end, before);
+      next = end - 1;
+      continue;
+    }
+    const std::uint64_t code = sorted[next];
+    std::size_t at = next;
+    for (; at > run && before(code, sorted[at - 1]); --at) sorted[at] = sorted[at - 1];
+    sorted[at] = code;
   }
   for (std::size_t i = 0; i < count; ++i) lines[i] = lineOf(keys[sorted[i] & kIndexMask], text);
 }
