@@ -160,13 +160,12 @@ void readWrittenLines(TextReader& reader, TextBlock& text, std::vector<std::stri
     splitTextLines(textOf(text), lines);
     return;
   }
-  // The same bytes: each line stands as far into text as into written (an
-  // empty line, which may stand anywhere, is put at the start).
+  // The same bytes: each line stands as far into text as into written.
   const auto from = reinterpret_cast<std::uintptr_t>(written.data());
   const char* const to = text.bytes.get();
   for (std::string_view& line : lines) {
-    const std::size_t offset = reinterpret_cast<std::uintptr_t>(line.data()) - from;
-    line = std::string_view(to + (line.empty() ? 0 : offset), line.size());
+    line =
+        std::string_view(to + (reinterpret_cast<std::uintptr_t>(line.data()) - from), line.size());
   }
 }
 
@@ -207,7 +206,8 @@ void joinLines(std::vector<std::string_view>& lines, TextBlock& text) {
     copyShort(out, line.data(), line.size());
     line = std::string_view(out, line.size());
     out += line.size();
-    std::memcpy(out, "\r\n", 2);
+    out[0] = '\r';
+    out[1] = '\n';
     out += 2;
   }
   text.size = size;
