@@ -198,17 +198,22 @@ void writeText(TextWriter& writer, std::string_view bytes) {
 
 void joinLines(std::vector<std::string_view>& lines, TextBlock& text) {
   std::size_t size = 0;
-  for (std::string_view line : lines) size += line.size() + 2;
+  for (std::string_view line : lines) size += line.size();
+  size += 2 * lines.size();
   text.size = 0;
   reserveBlock(text, size);
+  // Through pointers of its own: the bytes written could otherwise be taken
+  // to change the vector's.
   char* out = text.bytes.get();
-  for (std::string_view& line : lines) {
-    copyShort(out, line.data(), line.size());
-    line = std::string_view(out, line.size());
-    out += line.size();
-    out[0] = '\r';
-    out[1] = '\n';
-    out += 2;
+  std::string_view* const end = lines.data() + lines.size();
+  for (std::string_view* line = lines.data(); line != end; ++line) {
+    const char* const from = line->data();
+    const std::size_t length = line->size();
+    copyShort(out, from, length);
+    *line = std::string_view(out, length);
+    out[length] = '\r';
+    out[length + 1] = '\n';
+    out += length + 2;
   }
   text.size = size;
 }
