@@ -390,23 +390,23 @@ void sortLinesBetween(std::vector<std::string_view>& lines, std::uintptr_t low,
   // Each code is inserted among those of its run before it; a run that
   // grows past a few codes is sorted whole.
   std::uint64_t* const sorted = codes.get() + (ordered - codes.get());
-  const auto sameDigits = [sorted](std::size_t a, std::size_t b) {
-    return ((sorted[a] ^ sorted[b]) & ~kIndexMask) == 0;
-  };
+  const auto digitsOf = [](std::uint64_t code) { return code & ~kIndexMask; };
+  std::uint64_t runDigits = digitsOf(sorted[0]);
   std::size_t run = 0;
   for (std::size_t next = 1; next < count; ++next) {
-    if (!sameDigits(next, run)) {
+    const std::uint64_t code = sorted[next];
+    if (digitsOf(code) != runDigits) {
+      runDigits = digitsOf(code);
       run = next;
       continue;
     }
     if (next - run >= kFewKeys) {
       std::size_t end = next + 1;
-      while (end < count && sameDigits(end, run)) ++end;
+      while (end < count && digitsOf(sorted[end]) == runDigits) ++end;
       std::sort(sorted + run, sorted + end, before);
       next = end - 1;
       continue;
     }
-    const std::uint64_t code = sorted[next];
     std::size_t at = next;
     for (; at > run && before(code, sorted[at - 1]); --at) sorted[at] = sorted[at - 1];
     sorted[at] = code;
