@@ -190,8 +190,8 @@ constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
 // The most values a digit takes; fewer for fewer lines, so that the counters
 // cost little beside the lines.
 constexpr std::size_t kMostCounters = std::size_t{1} << kDigitBits;
-// Runs of lines equal in their digits no longer than this are put in order
-// by insertion.
+// Runs of lines equal in their digits are put in order by insertion up to
+// this length, and sorted whole once longer.
 constexpr std::size_t kFewKeys = 16;
 
 // Where byte i of a line's key stands in memory in the key's two numbers.
@@ -281,10 +281,6 @@ std::uint64_t* sortCodes(std::uint64_t* codes, std::uint64_t* spare, std::size_t
   }
   return codes;
 }
-
-}  // namespace
-
-namespace {
 
 // sortLineViews for lines that lie between low and high in memory (an empty
 // line anywhere).
@@ -380,7 +376,7 @@ void sortLinesBetween(std::vector<std::string_view>& lines, std::uintptr_t low,
                  std::uint64_t{v2} << (64 - 3 * kDigitBits) | i;
     }
   }
-  const std::uint64_t* const ordered =
+  std::uint64_t* const sorted =
       sortCodes(codes.get(), codes.get() + count, count, digitCount, counters.data(), digits);
 
   // The runs of codes equal in their digits, put in order by their keys.
@@ -389,7 +385,6 @@ void sortLinesBetween(std::vector<std::string_view>& lines, std::uintptr_t low,
   };
   // Each code is inserted among those of its run before it; a run that
   // grows past a few codes is sorted whole.
-  std::uint64_t* const sorted = codes.get() + (ordered - codes.get());
   const auto digitsOf = [](std::uint64_t code) { return code & ~kIndexMask; };
   std::uint64_t runDigits = digitsOf(sorted[0]);
   std::size_t run = 0;
