@@ -64,13 +64,14 @@ void sortFile(Run& run, WorkFile source, WorkFile target, FailureSite inputSite,
 }
 
 // Writes each line of the source file, transformed, to the target file.
+// The source's lines are read in one piece into the caller's text and lines.
 void transformFile(Run& run, WorkFile source, WorkFile target,
                    std::string (*transform)(std::string_view), FailureSite inputSite,
-                   FailureSite outputSite) {
+                   FailureSite outputSite, TextBlock& text, std::vector<std::string_view>& lines) {
   TextWriter writer = writeWorkFile(run, target, outputSite);
   TextReader reader = readWorkFile(run, source, inputSite);
-  std::string line;
-  while (readLine(reader, line)) writeLine(writer, transform(line));
+  readAllLines(reader, text, lines);
+  for (std::string_view line : lines) writeLine(writer, transform(line));
   closeWriter(writer);
   closeReader(reader);
 }
@@ -88,11 +89,11 @@ void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount)
              sortedText);
   } else {
     transformFile(run, WorkFile::kTempHold, WorkFile::kConfSeq, toNumberFirst, kNumberFirstSource,
-                  kNumberFirstFile);
+                  kNumberFirstFile, text, lines);
     sortFile(run, WorkFile::kConfSeq, WorkFile::kConfSeq, kNumberFirstSortInput,
              kNumberFirstSortOutput, text, lines, sortedText);
     transformFile(run, WorkFile::kConfSeq, WorkFile::kTempx, fromNumberFirst, kNumberFirstSorted,
-                  kSortedWritten);
+                  kSortedWritten, text, lines);
   }
 
   TextReader sorted = readWorkFile(run, WorkFile::kTempx, kSortedFile);
