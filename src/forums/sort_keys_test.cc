@@ -168,6 +168,81 @@ TEST(SortKeys, ManyForumLinesKeepTheOrderOfLineBefore) {
   EXPECT_EQ(lines, expected);
 }
 
+// Lines of one length standing a fixed stride apart in one text, as a work
+// file's lines stand once read, are sorted in the room of their views with
+// their keys made again from the text: the order must be lineBefore's all
+// the same, for lines alike in every byte of the key, past it, and in all.
+TEST(SortKeys, EvenLinesInOneTextKeepTheOrderOfLineBefore) {
+  Random random{17};
+  const auto drawn = [&random](const std::string& bytes, std::size_t length, std::size_t few) {
+    std::string line;
+    for (std::size_t i = 0; i < length; ++i) {
+      const std::uint32_t pick = nextNumber(random);
+      line += bytes[(pick >> 16) % (i < few ? 3 : bytes.size())];
+    }
+    return line;
+  };
+  std::vector<std::vector<std::string>> cases;
+  // Every byte value at every place of the key and past it.
+  cases.emplace_back();
+  for (std::size_t place = 0; place < 31; ++place) {
+    for (int value = 0; value < 256; value += 3) {
+      std::string line(31, 'm');
+      line[place] = static_cast<char>(value);
+      cases.back().push_back(line);
+      if (place > 0) line[place - 1] = 'M';
+      cases.back().push_back(line);
+    }
+  }
+  // Sixteen bytes of few values: ties through the whole key, settled by the
+  // raw bytes; lines past two keys' length alike in their first 32 bytes.
+  const std::string bytes = "aA b\0\xe9\xc9zZ-1\x1f"s;
+  for (const std::size_t length : {std::size_t{16}, std::size_t{17}, std::size_t{40}}) {
+    cases.emplace_back();
+    for (int n = 0; n < 4000; ++n) {
+      cases.back().push_back(length == 40 ? std::string(32, 'q') + drawn(bytes, 8, 2)
+                                          : drawn(bytes, length, length));
+    }
+  }
+  // Forum lines of one length, many alike but for their numbers.
+  cases.emplace_back();
+  const std::vector<std::string> words = {"Chess", "chat", "CHESS", "Help", "\xe9t\xe9", "Zoo"};
+  for (int n = 0; n < 20000; ++n) {
+    const std::uint32_t d = nextNumber(random);
+    std::string line =
+        std::string(1, "ABC9"[d % 4]) + "QZ"[(d >> 2) % 2] + "-" + words[(d >> 4) % words.size()];
+    line.resize(24, ' ');
+    const std::string number = std::to_string((d >> 14) % 300);
+    line += std::string(4 - number.size(), ' ') + number;
+    cases.back().push_back(line);
+  }
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    std::vector<std::string> expected = cases[c];
+    std::sort(expected.begin(), expected.end(), plainBefore);
+    for (const std::size_t gap : {std::size_t{2}, std::size_t{5}}) {
+      // Each line followed by gap bytes, a CR LF first.
+      std::string text;
+      for (const std::string& line : cases[c]) text += line + "\r\n" + std::string(gap - 2, 'g');
+      const std::size_t stride = cases[c][0].size() + gap;
+      std::vector<std::string_view> views;
+      for (std::size_t i = 0; i < cases[c].size(); ++i) {
+        views.push_back(std::string_view(text).substr(i * stride, cases[c][0].size()));
+      }
+      sortLineViews(views, text);
+      ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), expected)
+          << "case " << c << ", gap " << gap;
+    }
+  }
+  // Where the lines would stand but one is shorter (a last line without its
+  // line end), they are not lines of one length.
+  const std::string text = "zzzz-sixteen-one\r\nAAAA-sixteen-two\r\nmm";
+  std::vector<std::string_view> views = {std::string_view(text).substr(0, 16),
+                                         std::string_view(text).substr(18, 16),
+                                         std::string_view(text).substr(36, 2)};
+  sortLineViews(views, text);
+  EXPECT_EQ(views, (std::vector<std::string_view>{"AAAA-sixteen-two", "mm", "zzzz-sixteen-one"}));
+}
+
 TEST(SortKeys, SortLineViewsSortsLinesHeldElsewhere) {
   const std::string text = "ABC-bABC-aabc-Aabd";
   std::vector<std::string_view> views = {

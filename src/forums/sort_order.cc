@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -201,10 +202,11 @@ constexpr std::size_t placeInKey(std::size_t i) {
 }
 
 // The least and the greatest value of each byte of the keys, in the order of
-// the key's memory.
+// the key's memory, or, for even lines, in the order of the line.
 struct ByteBounds {
   std::array<unsigned char, 16> least;
   std::array<unsigned char, 16> greatest;
+  bool inLineOrder = false;
 };
 
 // A digit: the byte at `first` less its least value, weighed by the span of
@@ -225,8 +227,11 @@ std::size_t planDigits(const ByteBounds& bounds, std::size_t most,
   constexpr std::size_t kZeroPlace = 16;
   std::size_t made = 0;
   std::size_t i = 0;
-  const auto spanAt = [&bounds](std::size_t byte) {
-    const std::size_t place = placeInKey(byte);
+  const auto placeOf = [&bounds](std::size_t byte) {
+    return bounds.inLineOrder ? byte : placeInKey(byte);
+  };
+  const auto spanAt = [&bounds, &placeOf](std::size_t byte) {
+    const std::size_t place = placeOf(byte);
     return static_cast<std::uint32_t>(bounds.greatest[place] - bounds.least[place]) + 1;
   };
   const auto nextVarying = [&spanAt](std::size_t from) {
@@ -236,10 +241,10 @@ std::size_t planDigits(const ByteBounds& bounds, std::size_t most,
   // Digits not needed take the place that is always 0: one value.
   digits.fill(Digit{kZeroPlace, kZeroPlace, 1, 1});
   for (i = nextVarying(0); i < 16 && made < kMostDigits; i = nextVarying(i + 1)) {
-    Digit digit{placeInKey(i), kZeroPlace, 1, spanAt(i)};
+    Digit digit{placeOf(i), kZeroPlace, 1, spanAt(i)};
     const std::size_t next = nextVarying(i + 1);
     if (next < 16 && digit.span * spanAt(next) <= most) {
-      digit.second = placeInKey(next);
+      digit.second = placeOf(next);
       digit.secondSpan = spanAt(next);
       digit.span *= digit.secondSpan;
       i = next;
@@ -282,6 +287,200 @@ std::uint64_t* sortCodes(std::uint64_t* codes, std::uint64_t* spare, std::size_t
   return codes;
 }
 
+// Puts each run of codes equal in their digits (codes in order of their
+// digits) in order by `before`: each code is inserted among those of its
+// run before it; a run that grows past a few codes is sorted whole.
+template <typename Before>
+void settleRuns(std::uint64_t* sorted, std::size_t count, Before before) {
+  const auto digitsOf = [](std::uint64_t code) { return code & ~kIndexMask; };
+  std::uint64_t runDigits = digitsOf(sorted[0]);
+  std::size_t run = 0;
+  for (std::size_t next = 1; next < count; ++next) {
+    const std::uint64_t code = sorted[next];
+    if (digitsOf(code) != runDigits) {
+      runDigits = digitsOf(code);
+      run = next;
+      continue;
+    }
+    if (next - run >= kFewKeys) {
+      std::size_t end = next + 1;
+      while (end < count && digitsOf(sorted[end]) == runDigits) ++end;
+      std::sort(sorted + run, sorted + end, before);
+      next = end - 1;
+      continue;
+    }
+    std::size_t at = next;
+    for (; at > run && before(code, sorted[at - 1]); --at) sorted[at] = sorted[at - 1];
+    sorted[at] = code;
+  }
+}
+
+// Lines of one length of at least sixteen bytes, each a fixed stride after
+// the one before it, as a text work file's lines stand in its text: a line
+// is found from its index alone, and its first sixteen bytes are there.
+struct EvenLines {
+  const char* first;
+  std::size_t length;
+  std::size_t stride;
+};
+
+inline const char* evenLineAt(const EvenLines& even, std::uint64_t index) {
+  return even.first + index * even.stride;
+}
+
+// True, with even set, when the lines stand so.
+bool evenLinesOf(const std::vector<std::string_view>& lines, EvenLines& even) {
+  if (lines.size() < 2 || lines[0].size() < 16 || lines[1].data() <= lines[0].data()) return false;
+  even.first = lines[0].data();
+  even.length = lines[0].size();
+  even.stride = static_cast<std::size_t>(lines[1].data() - lines[0].data());
+  if (even.stride < even.length) return false;
+  const char* at = even.first;
+  for (std::string_view line : lines) {
+    if (line.data() != at || line.size() != even.length) return false;
+    at += even.stride;
+  }
+  return true;
+}
+
+#if defined(__SSE2__)
+
+// The first sixteen bytes of a line folded, in the order of the line.
+inline __m128i foldedSixteen(const char* line) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+  const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
+  const __m128i letters = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 26)));
+  return _mm_sub_epi8(bytes, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
+}
+
+#endif
+
+// The first sixteen bytes of a line folded, in the order of the line, in
+// the memory of out.
+inline void storeFoldedSixteen(const char* line, unsigned char* out) {
+#if defined(__SSE2__)
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), foldedSixteen(line));
+#else
+  for (std::size_t b = 0; b < 16; ++b) out[b] = static_cast<unsigned char>(upperAscii(line[b]));
+#endif
+}
+
+// True when even line a comes before even line b, as lineBefore orders them.
+inline bool evenBefore(const EvenLines& even, std::uint64_t a, std::uint64_t b) {
+  const char* const x = evenLineAt(even, a);
+  const char* const y = evenLineAt(even, b);
+#if defined(__SSE2__)
+  const __m128i p = foldedSixteen(x);
+  const __m128i q = foldedSixteen(y);
+  const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(p, q)));
+  if (same != 0xFFFF) {
+    alignas(16) unsigned char first[16];
+    alignas(16) unsigned char second[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(first), p);
+    _mm_store_si128(reinterpret_cast<__m128i*>(second), q);
+    const int at = std::countr_zero(~same);
+    return first[at] < second[at];
+  }
+  return tailBefore(std::string_view(x, even.length), std::string_view(y, even.length));
+#else
+  return lineBefore(std::string_view(x, even.length), std::string_view(y, even.length));
+#endif
+}
+
+// sortLinesBetween for even lines. The lines' own room holds the sort's
+// codes and their spare room (sixteen bytes a line, as a view takes), and
+// the keys are made again from the lines where needed, so that the sort
+// touches no room beside the lines but its counters.
+void sortEvenLines(std::vector<std::string_view>& lines, const EvenLines& even) {
+  const std::size_t count = lines.size();
+  static_assert(sizeof(std::string_view) == 2 * sizeof(std::uint64_t) &&
+                alignof(std::string_view) >= alignof(std::uint64_t));
+  static_assert(std::is_trivially_destructible_v<std::string_view>);
+  auto* const room = reinterpret_cast<unsigned char*>(lines.data());
+  // The bounds of each byte of the keys.
+  ByteBounds bounds;
+  bounds.least.fill(0xFF);
+  bounds.greatest.fill(0);
+  bounds.inLineOrder = true;
+#if defined(__SSE2__)
+  __m128i least = _mm_set1_epi8(-1);
+  __m128i greatest = _mm_setzero_si128();
+  for (std::size_t i = 0; i < count; ++i) {
+    const __m128i pair = foldedSixteen(evenLineAt(even, i));
+    least = _mm_min_epu8(least, pair);
+    greatest = _mm_max_epu8(greatest, pair);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(bounds.least.data()), least);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(bounds.greatest.data()), greatest);
+#else
+  for (std::size_t i = 0; i < count; ++i) {
+    unsigned char pair[16];
+    storeFoldedSixteen(evenLineAt(even, i), pair);
+    for (std::size_t b = 0; b < 16; ++b) {
+      bounds.least[b] = std::min(bounds.least[b], pair[b]);
+      bounds.greatest[b] = std::max(bounds.greatest[b], pair[b]);
+    }
+  }
+#endif
+  std::array<Digit, kMostDigits> digits{};
+  const std::size_t most = std::clamp<std::size_t>(count * 2, 256, kMostCounters);
+  const std::size_t digitCount = planDigits(bounds, most, digits);
+  std::size_t counterCount = 0;
+  for (const Digit& digit : digits) counterCount += digit.span;
+  std::vector<std::uint32_t> counters(counterCount);
+  // The views' room becomes the codes (the first half) and their spare room.
+  for (std::size_t i = 0; i < 2 * count; ++i)
+    ::new (room + i * sizeof(std::uint64_t)) std::uint64_t;
+  auto* const codes = std::launder(reinterpret_cast<std::uint64_t*>(room));
+  {
+    alignas(16) unsigned char bytes[32] = {};
+    const Digit d0 = digits[0];
+    const Digit d1 = digits[1];
+    const Digit d2 = digits[2];
+    std::uint32_t* const counted0 = counters.data();
+    std::uint32_t* const counted1 = counted0 + d0.span;
+    std::uint32_t* const counted2 = counted1 + d1.span;
+    static_assert(kMostDigits == 3);
+    for (std::size_t i = 0; i < count; ++i) {
+#if defined(__SSE2__)
+      _mm_store_si128(reinterpret_cast<__m128i*>(bytes),
+                      _mm_sub_epi8(foldedSixteen(evenLineAt(even, i)), least));
+#else
+      storeFoldedSixteen(evenLineAt(even, i), bytes);
+      for (std::size_t b = 0; b < 16; ++b) bytes[b] -= bounds.least[b];
+#endif
+      const std::uint32_t v0 = bytes[d0.first] * d0.secondSpan + bytes[d0.second];
+      const std::uint32_t v1 = bytes[d1.first] * d1.secondSpan + bytes[d1.second];
+      const std::uint32_t v2 = bytes[d2.first] * d2.secondSpan + bytes[d2.second];
+      ++counted0[v0];
+      ++counted1[v1];
+      ++counted2[v2];
+      codes[i] = std::uint64_t{v0} << (64 - kDigitBits) |
+                 std::uint64_t{v1} << (64 - 2 * kDigitBits) |
+                 std::uint64_t{v2} << (64 - 3 * kDigitBits) | i;
+    }
+  }
+  std::uint64_t* const sorted =
+      sortCodes(codes, codes + count, count, digitCount, counters.data(), digits);
+  settleRuns(sorted, count, [&even](std::uint64_t a, std::uint64_t b) {
+    return evenBefore(even, a & kIndexMask, b & kIndexMask);
+  });
+  // The views made again in their room, in order. View k takes the room of
+  // codes 2k and 2k + 1: with the codes in order in the first half, each is
+  // read before a later view (made from the last down) covers it; in the
+  // second half, before an earlier one (made from the first up) does.
+  const auto viewAt = [&](std::size_t k) {
+    const std::uint64_t index = sorted[k] & kIndexMask;
+    ::new (room + k * sizeof(std::string_view))
+        std::string_view(evenLineAt(even, index), even.length);
+  };
+  if (sorted == codes) {
+    for (std::size_t k = count; k-- > 0;) viewAt(k);
+  } else {
+    for (std::size_t k = 0; k < count; ++k) viewAt(k);
+  }
+}
+
 // sortLineViews for lines that lie between low and high in memory (an empty
 // line anywhere).
 //
@@ -300,6 +499,10 @@ void sortLinesBetween(std::vector<std::string_view>& lines, std::uintptr_t low,
     return;
   }
   if (count < 2) return;
+  if (EvenLines even; evenLinesOf(lines, even)) {
+    sortEvenLines(lines, even);
+    return;
+  }
   const SortedText text{low};
   const auto keys = std::make_unique_for_overwrite<SortKey[]>(count);
   ByteBounds bounds;
@@ -380,32 +583,9 @@ void sortLinesBetween(std::vector<std::string_view>& lines, std::uintptr_t low,
       sortCodes(codes.get(), codes.get() + count, count, digitCount, counters.data(), digits);
 
   // The runs of codes equal in their digits, put in order by their keys.
-  const auto before = [&keys, text](std::uint64_t a, std::uint64_t b) {
+  settleRuns(sorted, count, [&keys, text](std::uint64_t a, std::uint64_t b) {
     return keyBefore(keys[a & kIndexMask], keys[b & kIndexMask], text);
-  };
-  // Each code is inserted among those of its run before it; a run that
-  // grows past a few codes is sorted whole.
-  const auto digitsOf = [](std::uint64_t code) { return code & ~kIndexMask; };
-  std::uint64_t runDigits = digitsOf(sorted[0]);
-  std::size_t run = 0;
-  for (std::size_t next = 1; next < count; ++next) {
-    const std::uint64_t code = sorted[next];
-    if (digitsOf(code) != runDigits) {
-      runDigits = digitsOf(code);
-      run = next;
-      continue;
-    }
-    if (next - run >= kFewKeys) {
-      std::size_t end = next + 1;
-      while (end < count && digitsOf(sorted[end]) == runDigits) ++end;
-      std::sort(sorted + run, sorted + end, before);
-      next = end - 1;
-      continue;
-    }
-    std::size_t at = next;
-    for (; at > run && before(code, sorted[at - 1]); --at) sorted[at] = sorted[at - 1];
-    sorted[at] = code;
-  }
+  });
   for (std::size_t i = 0; i < count; ++i) lines[i] = lineOf(keys[sorted[i] & kIndexMask], text);
 }
 
