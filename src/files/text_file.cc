@@ -152,70 +152,8 @@ void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_v
   splitTextLines(textOf(text), lines);
 }
 
-void readWrittenLines(TextReader& reader, TextBlock& text, std::vector<std::string_view>& lines,
-                      std::string_view written) {
-  readAllText(reader, text, SIZE_MAX, {});
-  if (textOf(text) != written) {
-    lines.clear();
-    splitTextLines(textOf(text), lines);
-    return;
-  }
-  // The same bytes: each line stands as far into text as into written.
-  const auto from = reinterpret_cast<std::uintptr_t>(written.data());
-  const char* const to = text.bytes.get();
-  for (std::string_view& line : lines) {
-    line =
-        std::string_view(to + (reinterpret_cast<std::uintptr_t>(line.data()) - from), line.size());
-  }
-}
-
 void closeReader(TextReader& reader) {
   platform::closeFile(reader.file);
-}
-
-namespace {
-
-// std::memcpy for a long piece, in copies of a fixed size: the library's
-// copy of a large block may go a byte at a time, each byte a step.
-void copyLong(char* to, const char* from, std::size_t size) {
-  constexpr std::size_t kStep = 64;
-  std::size_t at = 0;
-  for (; at + kStep <= size; at += kStep) std::memcpy(to + at, from + at, kStep);
-  copyShort(to + at, from + at, size - at);
-}
-
-}  // namespace
-
-void writeText(TextWriter& writer, std::string_view bytes) {
-  // In pieces that end on the block boundaries, each written as it fills.
-  while (!bytes.empty()) {
-    const std::size_t piece = std::min(bytes.size(), bytesToBoundary(writer.blocks));
-    copyLong(reserve(writer.blocks, piece), bytes.data(), piece);
-    markWritten(writer.blocks, piece);
-    bytes.remove_prefix(piece);
-  }
-}
-
-void joinLines(std::vector<std::string_view>& lines, TextBlock& text) {
-  std::size_t size = 0;
-  for (std::string_view line : lines) size += line.size();
-  size += 2 * lines.size();
-  text.size = 0;
-  reserveBlock(text, size);
-  // Through pointers of its own: the bytes written could otherwise be taken
-  // to change the vector's.
-  char* out = text.bytes.get();
-  std::string_view* const end = lines.data() + lines.size();
-  for (std::string_view* line = lines.data(); line != end; ++line) {
-    const char* const from = line->data();
-    const std::size_t length = line->size();
-    copyShort(out, from, length);
-    *line = std::string_view(out, length);
-    out[length] = '\r';
-    out[length + 1] = '\n';
-    out += length + 2;
-  }
-  text.size = size;
 }
 
 TextWriter createTextWriter(const std::string& path, FailureSite site) {

@@ -58,14 +58,6 @@ void readExpectedLine(TextReader& reader, std::string& line);
 // one byte past the bound.
 void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_view>& lines,
                   std::size_t mostBytes = SIZE_MAX, std::string_view tooLarge = {});
-// readAllLines for a file whose text should be `written`, the text that was
-// written to it, with lines holding written's lines (those splitTextLines
-// gives) as views into it, empty ones too, as joinLines leaves them. When the file's text is
-// written byte for byte, each line is set to the same place in text without a search: equal bytes
-// split into the same lines. Otherwise the lines are found in text as
-// readAllLines finds them.
-void readWrittenLines(TextReader& reader, TextBlock& text, std::vector<std::string_view>& lines,
-                      std::string_view written);
 void closeReader(TextReader& reader);
 inline bool isOpen(const TextReader& reader) {
   return platform::isOpen(reader.file);
@@ -103,13 +95,6 @@ inline void writeLine(TextWriter& writer, std::string_view text) {
   copyShort(at, text.data(), text.size());
   endLine(writer, text.size());
 }
-// Writes bytes as they are, with no line end added: a text made in one
-// piece, such as joinLines makes.
-void writeText(TextWriter& writer, std::string_view bytes);
-// Sets text to the lines, each ended by CR LF as writeLine ends it, and each
-// line, empty ones too, to its place in text. The room text already has is
-// used again.
-void joinLines(std::vector<std::string_view>& lines, TextBlock& text);
 inline void flushWriter(TextWriter& writer) {
   flushBlocks(writer.blocks);
 }

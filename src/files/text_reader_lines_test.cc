@@ -160,51 +160,5 @@ TEST(TextReaderLines, ATextBlockUsedAgainHoldsOnlyTheNewFile) {
   }
 }
 
-// A text written in one piece from lines joined with CR LF reads back as
-// those lines, now standing in the text read; a file that no longer holds
-// that text gives its own lines.
-TEST(TextReaderLines, LinesWrittenInOnePieceAreKnownWhenReadBack) {
-  ScratchDir dir;
-  const std::vector<std::string> lines = {"alpha", "", "beta gamma", std::string(70000, 'l'), "z"};
-  std::string joined;
-  for (const std::string& line : lines) joined += line + "\r\n";
-  std::vector<std::string_view> views(lines.begin(), lines.end());
-  TextBlock written;
-  joinLines(views, written);
-  ASSERT_EQ(std::string(textOf(written)), joined);
-  ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), lines);
-  for (std::string_view view : views) {
-    EXPECT_TRUE(view.data() >= written.bytes.get() &&
-                view.data() + view.size() <= written.bytes.get() + written.size);
-  }
-  TextWriter writer = createTextWriter("LINES", FailureSite{});
-  writeText(writer, textOf(written));
-  closeWriter(writer);
-  ASSERT_EQ(testing::readFile("LINES"), joined);
-
-  TextBlock text;
-  {
-    std::vector<std::string_view> known = views;
-    TextReader reader = openTextReader("LINES", FailureSite{});
-    readWrittenLines(reader, text, known, textOf(written));
-    EXPECT_EQ(std::vector<std::string>(known.begin(), known.end()), lines);
-    for (std::string_view view : known) {
-      EXPECT_TRUE(view.data() >= text.bytes.get() &&
-                  view.data() + view.size() <= text.bytes.get() + text.size);
-    }
-  }
-  // The same length with a line end moved, and a byte more.
-  std::string moved = joined;
-  moved[2] = '\n';
-  moved[9] = 'x';
-  for (const std::string& other : {moved, joined + "y"}) {
-    writeFile("LINES", other);
-    std::vector<std::string_view> known = views;
-    TextReader reader = openTextReader("LINES", FailureSite{});
-    readWrittenLines(reader, text, known, textOf(written));
-    EXPECT_EQ(std::vector<std::string>(known.begin(), known.end()), linesOf(other));
-  }
-}
-
 }  // namespace
 }  // namespace orvanel

@@ -39,11 +39,9 @@ TextWriter writeWorkFile(Run& run, WorkFile file, FailureSite site) {
 // Writes the lines of the source file, sorted, to the target file (which may
 // be the source). No file is open while the lines are sorted.
 // The text and the lines are the caller's, so that later reads use their room
-// again; `written` is set to the text written, which the lines are then views
-// into.
+// again: the lines are left sorted, views into the text.
 void sortFile(Run& run, WorkFile source, WorkFile target, FailureSite inputSite,
-              FailureSite outputSite, TextBlock& text, std::vector<std::string_view>& lines,
-              TextBlock& written) {
+              FailureSite outputSite, TextBlock& text, std::vector<std::string_view>& lines) {
   // The lines stay where they stand in the file's text, read in one piece.
   TextReader reader = readWorkFile(run, source, inputSite);
   readAllLines(reader, text, lines);
@@ -57,9 +55,7 @@ void sortFile(Run& run, WorkFile source, WorkFile target, FailureSite inputSite,
   } else {
     writer = writeWorkFile(run, target, outputSite);
   }
-  // Written in one piece, line by line as writeLine writes them.
-  joinLines(lines, written);
-  writeText(writer, textOf(written));
+  for (std::string_view sorted : lines) writeLine(writer, sorted);
   closeWriter(writer);
 }
 
@@ -81,17 +77,14 @@ void transformFile(Run& run, WorkFile source, WorkFile target,
 void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount) {
   CursorPosition progress = beginProgress(run.console, "Sorting Forum Records         : ");
   TextBlock text;
-  TextBlock sortedText;
   std::vector<std::string_view> lines;
-  const bool byName = sortOrder == "A";
-  if (byName) {
-    sortFile(run, WorkFile::kTempHold, WorkFile::kTempx, kSortInput, kSortOutput, text, lines,
-             sortedText);
+  if (sortOrder == "A") {
+    sortFile(run, WorkFile::kTempHold, WorkFile::kTempx, kSortInput, kSortOutput, text, lines);
   } else {
     transformFile(run, WorkFile::kTempHold, WorkFile::kConfSeq, toNumberFirst, kNumberFirstSource,
                   kNumberFirstFile, text, lines);
     sortFile(run, WorkFile::kConfSeq, WorkFile::kConfSeq, kNumberFirstSortInput,
-             kNumberFirstSortOutput, text, lines, sortedText);
+             kNumberFirstSortOutput, text, lines);
     transformFile(run, WorkFile::kConfSeq, WorkFile::kTempx, fromNumberFirst, kNumberFirstSorted,
                   kSortedWritten, text, lines);
   }
@@ -100,15 +93,10 @@ void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount)
   OpenedWorkFile table =
       createWorkFile(run.workFileNames, run.workFilesMade, WorkFile::kThold, kForumTableFile);
   run.forumTable = adoptRecordFile(table.file, table.path, kForumRecordLength, kForumTableFile);
-  // The sorted lines are read in one piece; a line short of the forum count
-  // ends the run as a read past the end of the file would.
-  // By name, TEMPX was written from sortedText, whose lines are known: the
-  // lines of what is read back need no search when it is the same text.
-  if (byName) {
-    readWrittenLines(sorted, text, lines, textOf(sortedText));
-  } else {
-    readAllLines(sorted, text, lines);
-  }
+  // The sorted lines are read in one piece, into the room the unsorted ones
+  // took; a line short of the forum count ends the run as a read past the
+  // end of the file would.
+  readAllLines(sorted, text, lines);
   closeReader(sorted);
   // Each record is made where the table's writer keeps it, as many at a time
   // as its buffer has room for.
