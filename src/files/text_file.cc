@@ -156,6 +156,32 @@ void closeReader(TextReader& reader) {
   platform::closeFile(reader.file);
 }
 
+void writeLines(TextWriter& writer, const std::vector<std::string_view>& lines) {
+  BlockFile& blocks = writer.blocks;
+  const std::string_view* line = lines.data();
+  const std::string_view* const end = line + lines.size();
+  while (line != end) {
+    // The lines that end short of the block boundary are laid out at once
+    // and marked written together: they leave fewer bytes buffered than
+    // reach the boundary, so none of them would have made a write. The line
+    // that reaches it is written the ordinary way.
+    const std::size_t room = bytesToBoundary(blocks) - 1;
+    char* const start = reserve(blocks, room);
+    char* out = start;
+    char* const limit = start + room;
+    while (line != end && static_cast<std::size_t>(limit - out) >= line->size() + 2) {
+      const std::size_t length = line->size();
+      copyShort(out, line->data(), length);
+      out[length] = '\r';
+      out[length + 1] = '\n';
+      out += length + 2;
+      ++line;
+    }
+    if (out != start) markWritten(blocks, static_cast<std::size_t>(out - start));
+    if (line != end) writeLine(writer, *line++);
+  }
+}
+
 TextWriter createTextWriter(const std::string& path, FailureSite site) {
   return adoptTextWriter(openFileOrFail(path, platform::OpenMode::kWriteTruncate, site), path,
                          site);

@@ -95,6 +95,9 @@ inline void writeLine(TextWriter& writer, std::string_view text) {
   copyShort(at, text.data(), text.size());
   endLine(writer, text.size());
 }
+// Writes the lines in turn, as writeLine would one by one, with the same
+// writes of the file.
+void writeLines(TextWriter& writer, const std::vector<std::string_view>& lines);
 inline void flushWriter(TextWriter& writer) {
   flushBlocks(writer.blocks);
 }

@@ -258,5 +258,36 @@ TEST(TextWriter, LinesLaidOutInTheirRoomAreWrittenAsLines) {
   EXPECT_EQ(readFile("out.txt"), expected);
 }
 
+// Lines written together, of every length around the write block (empty
+// ones, short ones as the work files hold, one longer than the block), after
+// a start part way into a block: the file, and what is left buffered, are
+// what writeLine gives for the same lines one by one.
+TEST(TextWriter, LinesWrittenTogetherAreWrittenAsOneByOne) {
+  ScratchDir dir;
+  Random random{21};
+  std::vector<std::string> lines;
+  for (int n = 0; n < 5000; ++n) {
+    const std::uint32_t drawn = nextNumber(random);
+    std::size_t length = (drawn >> 16) % 5 == 0 ? (drawn >> 8) % 300 : 31;
+    if (n == 2000) length = 70000;
+    if (n % 97 == 0) length = 0;
+    lines.emplace_back(length, static_cast<char>('a' + n % 26));
+  }
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  for (const std::size_t before : {std::size_t{0}, std::size_t{1}, std::size_t{65533}}) {
+    TextWriter together = createTextWriter("together.txt", kAt);
+    TextWriter oneByOne = createTextWriter("one.txt", kAt);
+    writeLine(together, std::string(before, 'x'));
+    writeLine(oneByOne, std::string(before, 'x'));
+    writeLines(together, views);
+    for (std::string_view line : views) writeLine(oneByOne, line);
+    EXPECT_EQ(bufferedBytes(together.blocks), bufferedBytes(oneByOne.blocks)) << before;
+    EXPECT_EQ(readFile("together.txt"), readFile("one.txt")) << before;
+    closeWriter(together);
+    closeWriter(oneByOne);
+    EXPECT_EQ(readFile("together.txt"), readFile("one.txt")) << before;
+  }
+}
+
 }  // namespace
 }  // namespace orvanel

@@ -55,7 +55,7 @@ void sortFile(Run& run, WorkFile source, WorkFile target, FailureSite inputSite,
   } else {
     writer = writeWorkFile(run, target, outputSite);
   }
-  for (std::string_view sorted : lines) writeLine(writer, sorted);
+  writeLines(writer, lines);
   closeWriter(writer);
 }
 
