@@ -61,18 +61,26 @@ void runSequence(Run& run, const std::string& commandLine, std::uint16_t& curren
   consoleClear(console);
   run.configurationFile = name;
   run.configurationShown = commandLine.substr(commandLine.find_first_not_of(' '));
-  const ConfigurationText configuration = readConfiguration(name);
-  readLeadingLines(run, configuration);
-  run.settings.bottomLine = "R = Restricted";
-  run.settings.listTitle = run.settings.boardName + " Forum List (By Network)";
-  showStartScreen(console);
-  takeRunLock(run);
-  removeWorkFiles(run.workFileNames);
-  showRule(console);
-  consoleReleaseDraws(console);
+  // The tables, which live to the end, before anything that passes: what
+  // the phases free then lies together above them, and the sorting's large
+  // buffers take those pages again rather than fresh ones.
+  run.networks.reserve(kNetworkCapacity);
+  run.ranges.reserve(kRangeCapacity);
+  {
+    // The configuration's text and lines serve the validation alone.
+    const ConfigurationText configuration = readConfiguration(name);
+    readLeadingLines(run, configuration);
+    run.settings.bottomLine = "R = Restricted";
+    run.settings.listTitle = run.settings.boardName + " Forum List (By Network)";
+    showStartScreen(console);
+    takeRunLock(run);
+    removeWorkFiles(run.workFileNames);
+    showRule(console);
+    consoleReleaseDraws(console);
 
-  currentPhase = phase::kValidation;
-  validateConfiguration(run, configuration);
+    currentPhase = phase::kValidation;
+    validateConfiguration(run, configuration);
+  }
   currentPhase = phase::kExtraction;
   std::int64_t nameCount = extractNames(run, *run.settings.inputFile);
   currentPhase = phase::kForumRecords;
