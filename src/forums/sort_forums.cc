@@ -61,13 +61,19 @@ void sortFile(Run& run, WorkFile source, WorkFile target, FailureSite inputSite,
 
 // Writes each line of the source file, transformed, to the target file.
 // The source's lines are read in one piece into the caller's text and lines.
+// A transform writes its line to the room given and returns its length; it
+// adds at most kNumberFirstGrowth bytes to a line.
 void transformFile(Run& run, WorkFile source, WorkFile target,
-                   std::string (*transform)(std::string_view), FailureSite inputSite,
+                   std::size_t (*transform)(char*, std::string_view), FailureSite inputSite,
                    FailureSite outputSite, TextBlock& text, std::vector<std::string_view>& lines) {
   TextWriter writer = writeWorkFile(run, target, outputSite);
   TextReader reader = readWorkFile(run, source, inputSite);
   readAllLines(reader, text, lines);
-  for (std::string_view line : lines) writeLine(writer, transform(line));
+  // Each line made where the writer keeps it: no copy between.
+  for (std::string_view line : lines) {
+    char* out = lineRoom(writer, line.size() + kNumberFirstGrowth);
+    endLine(writer, transform(out, line));
+  }
   closeWriter(writer);
   closeReader(reader);
 }

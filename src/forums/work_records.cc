@@ -1,5 +1,6 @@
 #include "forums/work_records.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -119,18 +120,34 @@ FixedLineParts fixedLineParts(const char* networkId, char typeLetter) {
   return parts;
 }
 
+std::size_t anyToNumberFirst(char* out, std::string_view line) {
+  const std::size_t moved = std::min(line.size(), column::kNumberWidth);
+  const std::size_t kept = std::min(line.size(), column::kNumberOffset);
+  copyShort(out, line.data() + line.size() - moved, moved);
+  copyShort(out + moved, line.data(), kept);
+  return moved + kept;
+}
+
+std::size_t anyFromNumberFirst(char* out, std::string_view line) {
+  if (line.size() <= column::kNumberWidth) {
+    copyShort(out, line.data(), line.size());
+    return line.size();
+  }
+  const std::size_t rest = line.size() - column::kNumberWidth;
+  copyShort(out, line.data() + column::kNumberWidth, rest);
+  copyShort(out + rest, line.data(), column::kNumberWidth);
+  return line.size();
+}
+
 std::string toNumberFirst(std::string_view line) {
-  std::string_view lastFour =
-      line.size() < column::kNumberWidth ? line : line.substr(line.size() - column::kNumberWidth);
-  std::string result(lastFour);
-  result += line.substr(0, column::kNumberOffset);
+  std::string result(line.size() + kNumberFirstGrowth, '\0');
+  result.resize(toNumberFirst(result.data(), line));
   return result;
 }
 
 std::string fromNumberFirst(std::string_view line) {
-  std::string result(line.size() > column::kNumberWidth ? line.substr(column::kNumberWidth)
-                                                        : std::string_view());
-  result += line.substr(0, column::kNumberWidth);
+  std::string result(line.size(), '\0');
+  result.resize(fromNumberFirst(result.data(), line));
   return result;
 }
 

@@ -254,9 +254,57 @@ inline char* writeFixedForumLines(char* out, const char* names, std::int32_t fir
   }
 }
 
-// The last four characters moved to the front, and back again.
+// The number-first line of a forum line, which the number order sorts: its
+// last four bytes (all of it when shorter), then its first 27 bytes (as
+// many as it has). Back again, the first four bytes (all of a line of four
+// or fewer) go to the end. For a forum line of the fixed columns both keep
+// every byte; other lengths lose or gain some on the way.
 std::string toNumberFirst(std::string_view line);
 std::string fromNumberFirst(std::string_view line);
+
+// The most bytes toNumberFirst adds to a line: the room it needs beyond
+// the line's own length.
+constexpr std::size_t kNumberFirstGrowth = forum_line::kNumberWidth;
+
+// The two below for lines of any length.
+std::size_t anyToNumberFirst(char* out, std::string_view line);
+std::size_t anyFromNumberFirst(char* out, std::string_view line);
+
+// The number-first line written to out, which has room for line.size() +
+// kNumberFirstGrowth bytes; returns its length. Inline, with copies of
+// fixed sizes for the line of the fixed columns: the number order turns
+// every forum line, where the work file's writer keeps it.
+inline std::size_t toNumberFirst(char* out, std::string_view line) {
+  namespace l = forum_line;
+  if (line.size() != l::kFixedLength) [[unlikely]] {
+    return anyToNumberFirst(out, line);
+  }
+  // The 27 bytes before the number as 16 and the last 16, which overlap;
+  // the line's every byte lands in the line written.
+  static_assert(l::kFixedLength == 31 && l::kNumberOffset == 27 && l::kNumberWidth == 4);
+  const char* in = line.data();
+  std::memcpy(out, in + l::kNumberOffset, l::kNumberWidth);
+  std::memcpy(out + l::kNumberWidth, in, 16);
+  std::memcpy(out + l::kNumberWidth + l::kNumberOffset - 16, in + l::kNumberOffset - 16, 16);
+  return l::kFixedLength;
+}
+
+// The line back from the number-first one, written to out, which has room
+// for line.size() bytes; returns its length, the line's. Inline as the
+// other is.
+inline std::size_t fromNumberFirst(char* out, std::string_view line) {
+  namespace l = forum_line;
+  if (line.size() != l::kFixedLength) [[unlikely]] {
+    return anyFromNumberFirst(out, line);
+  }
+  // The 27 bytes after the number as 16 and the last 16, which overlap.
+  static_assert(l::kFixedLength == 31 && l::kNumberOffset == 27 && l::kNumberWidth == 4);
+  const char* in = line.data();
+  std::memcpy(out, in + l::kNumberWidth, 16);
+  std::memcpy(out + l::kNumberOffset - 16, in + l::kFixedLength - 16, 16);
+  std::memcpy(out + l::kNumberOffset, in, l::kNumberWidth);
+  return l::kFixedLength;
+}
 
 // The forum record of a forum line, read from the fixed columns; columns past
 // the end of the line read as blanks.

@@ -193,6 +193,30 @@ TEST(WorkRecordsFastPaths, ForumLinesAndRecordsOfFieldsOfAnyLength) {
   }
 }
 
+// Number-first lines written in place, and back, for lines of every length
+// around the fixed one and any bytes: the bytes the moves by substrings
+// give, and nothing written past them within the room.
+TEST(WorkRecordsFastPaths, NumberFirstInPlaceForLinesOfAnyLength) {
+  Random random{5};
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (int n = 0; n < 20; ++n) {
+      std::string line;
+      for (std::size_t i = 0; i < length; ++i) line += static_cast<char>(nextNumber(random) >> 16);
+      const std::string first = line.substr(length < 4 ? 0 : length - 4) + line.substr(0, 27);
+      std::string room(length + kNumberFirstGrowth + 1, '#');
+      std::size_t written = toNumberFirst(room.data(), line);
+      ASSERT_EQ(room.substr(0, written), first) << length << " " << n;
+      ASSERT_EQ(room.find_first_not_of('#', written), std::string::npos) << length << " " << n;
+
+      const std::string back = length <= 4 ? line : line.substr(4) + line.substr(0, 4);
+      room.assign(length + 1, '#');
+      written = fromNumberFirst(room.data(), line);
+      ASSERT_EQ(room.substr(0, written), back) << length << " " << n;
+      ASSERT_EQ(room.find_first_not_of('#', written), std::string::npos) << length << " " << n;
+    }
+  }
+}
+
 // Lines made in place for every number a forum can have, its columns
 // stepped from zero, with ids, names and types of any bytes: the lines
 // formatForumLine makes from the number's text.
