@@ -310,9 +310,9 @@ inline std::size_t fromNumberFirst(char* out, std::string_view line) {
 // the end of the line read as blanks.
 ForumRecord parseForumLine(std::string_view line);
 
-// The same record written to out (kForumRecordLength bytes). Inline, with
-// copies of fixed sizes for a line that has every column: the sort writes
-// one for every forum where the table's writer keeps it.
+// The same record written to out (kForumRecordLength bytes). Inline, in
+// three stores for a line that has every column: the sort writes one for
+// every forum where the table's writer keeps it.
 inline void writeForumRecord(char* out, std::string_view line) {
   namespace f = forum_record;
   if (line.size() < forum_line::kNumberOffset + f::kNumberLength) [[unlikely]] {
@@ -320,21 +320,33 @@ inline void writeForumRecord(char* out, std::string_view line) {
     std::memcpy(out, record.data(), record.size());
     return;
   }
-  // The record's fields and the NULs between them; the name keeps its
-  // first 12 bytes and a blank.
+  // The record's fields stand where the line's columns do, less 6 from the
+  // type on: the first 16 bytes are the line's with the dash a NUL (the id
+  // and the name's first 12), then a blank, then the line's 8 bytes from
+  // column 23 with all but the type and the number made NULs. Whatever the
+  // line's bytes, each lands where the record takes it from.
   static_assert(f::kIdOffset == 0 && f::kIdLength == 3 && f::kNameOffset == 4 &&
                 f::kNameLength == 13 && f::kTypeOffset == 19 && f::kNumberOffset == 21 &&
                 f::kNumberLength == 4 && kForumRecordLength == 25);
-  const char* in = line.data();
-  std::memcpy(out, in, f::kIdLength);
-  out[3] = '\0';
-  std::memcpy(out + f::kNameOffset, in + forum_line::kNameOffset, f::kNameLength - 1);
-  out[16] = ' ';
-  out[17] = '\0';
-  out[18] = '\0';
-  out[f::kTypeOffset] = in[forum_line::kTypeOffset];
-  out[20] = '\0';
-  std::memcpy(out + f::kNumberOffset, in + forum_line::kNumberOffset, f::kNumberLength);
+  static_assert(forum_line::kNameOffset == f::kNameOffset &&
+                forum_line::kTypeOffset - f::kTypeOffset == 6 &&
+                forum_line::kNumberOffset - f::kNumberOffset == 6);
+  using Head = unsigned char __attribute__((vector_size(16)));
+  using Tail = unsigned char __attribute__((vector_size(8)));
+  constexpr unsigned char kAll = 0xff;
+  const Head headKept{kAll, kAll, kAll, 0,    kAll, kAll, kAll, kAll,
+                      kAll, kAll, kAll, kAll, kAll, kAll, kAll, kAll};
+  const Tail tailKept{0, 0, kAll, 0, kAll, kAll, kAll, kAll};
+  Head head;
+  Tail tail;
+  std::memcpy(&head, line.data(), sizeof head);
+  std::memcpy(&tail, line.data() + forum_line::kNumberOffset + f::kNumberLength - sizeof tail,
+              sizeof tail);
+  head &= headKept;
+  tail &= tailKept;
+  std::memcpy(out, &head, sizeof head);
+  out[sizeof head] = ' ';
+  std::memcpy(out + kForumRecordLength - sizeof tail, &tail, sizeof tail);
 }
 
 }  // namespace orvanel
