@@ -100,6 +100,24 @@ TEST(SortForums, NumberOrderMergesByNumberThenNetworkAndName) {
   });
 }
 
+// Lines of other lengths grow or shrink on the way to the number-first form
+// and back, each as toNumberFirst and fromNumberFirst make it.
+TEST(SortForums, NumberOrderTurnsLinesOfAnyLength) {
+  const std::string fourCharacterId = "ABCD-Net                       5";
+  Sorting s({"HOB-Short", "", "abc", fourCharacterId});
+  sortForums(s.run, "N", 4);
+  EXPECT_EQ(readFile("CONFSEQ"),
+            Sorting::crlf({"", "   5ABCD-Net                   ", "abcabc", "hortHOB-Short"}));
+  EXPECT_EQ(readFile("TEMPX"),
+            Sorting::crlf({"", "ABCD-Net                      5", "bcabca", "HOB-Shorthort"}));
+  expectForumTable({
+      forumRecord("   ", "            ", ' ', "    "),
+      forumRecord("ABC", "-Net        ", ' ', "   5"),
+      forumRecord("bca", "ca          ", ' ', "    "),
+      forumRecord("HOB", "Shorthort   ", ' ', "    "),
+  });
+}
+
 TEST(SortForums, LoadsOnlyTheForumCount) {
   for (const char* order : {"A", "N"}) {
     Sorting s({"ABC-Beta                      2", "ABC-Alpha                     1"});
