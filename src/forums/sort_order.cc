@@ -355,15 +355,15 @@ inline __m128i foldedSixteen(const char* line) {
 
 #endif
 
+#if !defined(__SSE2__)
+
 // The first sixteen bytes of a line folded, in the order of the line, in
 // the memory of out.
 inline void storeFoldedSixteen(const char* line, unsigned char* out) {
-#if defined(__SSE2__)
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), foldedSixteen(line));
-#else
   for (std::size_t b = 0; b < 16; ++b) out[b] = static_cast<unsigned char>(upperAscii(line[b]));
-#endif
 }
+
+#endif
 
 // True when even line a comes before even line b, as lineBefore orders them.
 inline bool evenBefore(const EvenLines& even, std::uint64_t a, std::uint64_t b) {
@@ -387,15 +387,19 @@ inline bool evenBefore(const EvenLines& even, std::uint64_t a, std::uint64_t b) 
 #endif
 }
 
-// sortLinesBetween for even lines. The lines' own room holds the sort's
-// codes and their spare room (sixteen bytes a line, as a view takes), and
-// the keys are made again from the lines where needed, so that the sort
-// touches no room beside the lines but its counters.
+// Where a view has room for two codes (a 64-bit system's view, a pointer and
+// a size of eight bytes each), the codes and their spare room take the
+// views' own room; elsewhere (a 32-bit system's view of eight bytes) they
+// have room of their own. The order is the same.
+constexpr bool kCodesInViewRoom = sizeof(std::string_view) >= 2 * sizeof(std::uint64_t) &&
+                                  alignof(std::string_view) >= alignof(std::uint64_t);
+static_assert(std::is_trivially_destructible_v<std::string_view>);
+
+// sortLinesBetween for even lines. The keys are made again from the lines
+// where needed, and the codes take the views' room where it holds them, so
+// that the sort touches no room beside the lines but its counters.
 void sortEvenLines(std::vector<std::string_view>& lines, const EvenLines& even) {
   const std::size_t count = lines.size();
-  static_assert(sizeof(std::string_view) == 2 * sizeof(std::uint64_t) &&
-                alignof(std::string_view) >= alignof(std::uint64_t));
-  static_assert(std::is_trivially_destructible_v<std::string_view>);
   auto* const room = reinterpret_cast<unsigned char*>(lines.data());
   // The bounds of each byte of the keys.
   ByteBounds bounds;
@@ -428,10 +432,19 @@ void sortEvenLines(std::vector<std::string_view>& lines, const EvenLines& even) 
   std::size_t counterCount = 0;
   for (const Digit& digit : digits) counterCount += digit.span;
   std::vector<std::uint32_t> counters(counterCount);
-  // The views' room becomes the codes (the first half) and their spare room.
-  for (std::size_t i = 0; i < 2 * count; ++i)
-    ::new (room + i * sizeof(std::uint64_t)) std::uint64_t;
-  auto* const codes = std::launder(reinterpret_cast<std::uint64_t*>(room));
+  std::unique_ptr<std::uint64_t[]> ownRoom;
+  std::uint64_t* codes = nullptr;
+  if constexpr (kCodesInViewRoom) {
+    // The views' room becomes the codes (the first half) and their spare
+    // room.
+    for (std::size_t i = 0; i < 2 * count; ++i) {
+      ::new (room + i * sizeof(std::uint64_t)) std::uint64_t;
+    }
+    codes = std::launder(reinterpret_cast<std::uint64_t*>(room));
+  } else {
+    ownRoom = std::make_unique_for_overwrite<std::uint64_t[]>(2 * count);
+    codes = ownRoom.get();
+  }
   {
     alignas(16) unsigned char bytes[32] = {};
     const Digit d0 = digits[0];
@@ -474,7 +487,11 @@ void sortEvenLines(std::vector<std::string_view>& lines, const EvenLines& even) 
     ::new (room + k * sizeof(std::string_view))
         std::string_view(evenLineAt(even, index), even.length);
   };
-  if (sorted == codes) {
+  if constexpr (!kCodesInViewRoom) {
+    for (std::size_t k = 0; k < count; ++k) {
+      lines[k] = std::string_view(evenLineAt(even, sorted[k] & kIndexMask), even.length);
+    }
+  } else if (sorted == codes) {
     for (std::size_t k = count; k-- > 0;) viewAt(k);
   } else {
     for (std::size_t k = 0; k < count; ++k) viewAt(k);
