@@ -254,6 +254,58 @@ std::size_t planDigits(const ByteBounds& bounds, std::size_t most,
   return made;
 }
 
+// The digits of a sort's codes, and a counter for each value of each.
+struct CodePlan {
+  std::array<Digit, kMostDigits> digits{};
+  std::size_t digitCount = 0;
+  std::vector<std::uint32_t> counters;
+};
+
+// The plan for count keys of these bounds: at most twice as many values to a
+// digit as there are keys, so that the counters cost little beside them.
+CodePlan planCodes(const ByteBounds& bounds, std::size_t count) {
+  CodePlan plan;
+  const std::size_t most = std::clamp<std::size_t>(count * 2, 256, kMostCounters);
+  plan.digitCount = planDigits(bounds, most, plan.digits);
+  std::size_t counterCount = 0;
+  for (const Digit& digit : plan.digits) counterCount += digit.span;
+  plan.counters.assign(counterCount, 0);
+  return plan;
+}
+
+// The code of line index from its key's bytes less their least values (a 0
+// after them for the digits of one byte), each of its digits counted. Every
+// digit is made, needed or not (one that is not is 0): the same steps for
+// every line, from values held apart from the counters they count in.
+struct CodeMaker {
+  Digit d0;
+  Digit d1;
+  Digit d2;
+  std::uint32_t* counted0;
+  std::uint32_t* counted1;
+  std::uint32_t* counted2;
+};
+static_assert(kMostDigits == 3);
+
+CodeMaker codeMakerOf(CodePlan& plan) {
+  std::uint32_t* const counted0 = plan.counters.data();
+  std::uint32_t* const counted1 = counted0 + plan.digits[0].span;
+  std::uint32_t* const counted2 = counted1 + plan.digits[1].span;
+  return CodeMaker{plan.digits[0], plan.digits[1], plan.digits[2], counted0, counted1, counted2};
+}
+
+inline std::uint64_t makeCode(const CodeMaker& maker, const unsigned char* bytes,
+                              std::size_t index) {
+  const std::uint32_t v0 = bytes[maker.d0.first] * maker.d0.secondSpan + bytes[maker.d0.second];
+  const std::uint32_t v1 = bytes[maker.d1.first] * maker.d1.secondSpan + bytes[maker.d1.second];
+  const std::uint32_t v2 = bytes[maker.d2.first] * maker.d2.secondSpan + bytes[maker.d2.second];
+  ++maker.counted0[v0];
+  ++maker.counted1[v1];
+  ++maker.counted2[v2];
+  return std::uint64_t{v0} << (64 - kDigitBits) | std::uint64_t{v1} << (64 - 2 * kDigitBits) |
+         std::uint64_t{v2} << (64 - 3 * kDigitBits) | index;
+}
+
 // Puts count codes from `codes` in order of their digits, using `spare` for
 // room (as many again), the codes equal in them staying as they were: a
 // radix sort, a digit at a time from the last. Returns where the codes in
@@ -426,12 +478,7 @@ void sortEvenLines(std::vector<std::string_view>& lines, const EvenLines& even) 
     }
   }
 #endif
-  std::array<Digit, kMostDigits> digits{};
-  const std::size_t most = std::clamp<std::size_t>(count * 2, 256, kMostCounters);
-  const std::size_t digitCount = planDigits(bounds, most, digits);
-  std::size_t counterCount = 0;
-  for (const Digit& digit : digits) counterCount += digit.span;
-  std::vector<std::uint32_t> counters(counterCount);
+  CodePlan plan = planCodes(bounds, count);
   std::unique_ptr<std::uint64_t[]> ownRoom;
   std::uint64_t* codes = nullptr;
   if constexpr (kCodesInViewRoom) {
@@ -447,13 +494,7 @@ void sortEvenLines(std::vector<std::string_view>& lines, const EvenLines& even) 
   }
   {
     alignas(16) unsigned char bytes[32] = {};
-    const Digit d0 = digits[0];
-    const Digit d1 = digits[1];
-    const Digit d2 = digits[2];
-    std::uint32_t* const counted0 = counters.data();
-    std::uint32_t* const counted1 = counted0 + d0.span;
-    std::uint32_t* const counted2 = counted1 + d1.span;
-    static_assert(kMostDigits == 3);
+    const CodeMaker maker = codeMakerOf(plan);
     for (std::size_t i = 0; i < count; ++i) {
 #if defined(__SSE2__)
       _mm_store_si128(reinterpret_cast<__m128i*>(bytes),
@@ -462,19 +503,11 @@ void sortEvenLines(std::vector<std::string_view>& lines, const EvenLines& even) 
       storeFoldedSixteen(evenLineAt(even, i), bytes);
       for (std::size_t b = 0; b < 16; ++b) bytes[b] -= bounds.least[b];
 #endif
-      const std::uint32_t v0 = bytes[d0.first] * d0.secondSpan + bytes[d0.second];
-      const std::uint32_t v1 = bytes[d1.first] * d1.secondSpan + bytes[d1.second];
-      const std::uint32_t v2 = bytes[d2.first] * d2.secondSpan + bytes[d2.second];
-      ++counted0[v0];
-      ++counted1[v1];
-      ++counted2[v2];
-      codes[i] = std::uint64_t{v0} << (64 - kDigitBits) |
-                 std::uint64_t{v1} << (64 - 2 * kDigitBits) |
-                 std::uint64_t{v2} << (64 - 3 * kDigitBits) | i;
+      codes[i] = makeCode(maker, bytes, i);
     }
   }
   std::uint64_t* const sorted =
-      sortCodes(codes, codes + count, count, digitCount, counters.data(), digits);
+      sortCodes(codes, codes + count, count, plan.digitCount, plan.counters.data(), plan.digits);
   settleRuns(sorted, count, [&even](std::uint64_t a, std::uint64_t b) {
     return evenBefore(even, a & kIndexMask, b & kIndexMask);
   });
@@ -556,26 +589,11 @@ void sortLinesBetween(std::vector<std::string_view>& lines, std::uintptr_t low,
   _mm_storeu_si128(reinterpret_cast<__m128i*>(bounds.greatest.data()), greatest);
 #endif
 
-  std::array<Digit, kMostDigits> digits{};
-  const std::size_t most = std::clamp<std::size_t>(count * 2, 256, kMostCounters);
-  const std::size_t digitCount = planDigits(bounds, most, digits);
-  std::size_t counterCount = 0;
-  for (const Digit& digit : digits) counterCount += digit.span;
-  std::vector<std::uint32_t> counters(counterCount);
+  CodePlan plan = planCodes(bounds, count);
   const auto codes = std::make_unique_for_overwrite<std::uint64_t[]>(2 * count);
   {
-    // Each key's bytes less their least values, and a 0 after them for the
-    // digits of one byte. Every digit is made, needed or not (one that is
-    // not is 0): the same steps for every line, from values held apart from
-    // the counters they count in.
     alignas(16) unsigned char bytes[32] = {};
-    const Digit d0 = digits[0];
-    const Digit d1 = digits[1];
-    const Digit d2 = digits[2];
-    std::uint32_t* const counted0 = counters.data();
-    std::uint32_t* const counted1 = counted0 + d0.span;
-    std::uint32_t* const counted2 = counted1 + d1.span;
-    static_assert(kMostDigits == 3);
+    const CodeMaker maker = codeMakerOf(plan);
     for (std::size_t i = 0; i < count; ++i) {
 #if defined(__SSE2__)
       const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&keys[i].high));
@@ -585,19 +603,11 @@ void sortLinesBetween(std::vector<std::string_view>& lines, std::uintptr_t low,
       std::memcpy(bytes + 8, &keys[i].low, 8);
       for (std::size_t b = 0; b < 16; ++b) bytes[b] -= bounds.least[b];
 #endif
-      const std::uint32_t v0 = bytes[d0.first] * d0.secondSpan + bytes[d0.second];
-      const std::uint32_t v1 = bytes[d1.first] * d1.secondSpan + bytes[d1.second];
-      const std::uint32_t v2 = bytes[d2.first] * d2.secondSpan + bytes[d2.second];
-      ++counted0[v0];
-      ++counted1[v1];
-      ++counted2[v2];
-      codes[i] = std::uint64_t{v0} << (64 - kDigitBits) |
-                 std::uint64_t{v1} << (64 - 2 * kDigitBits) |
-                 std::uint64_t{v2} << (64 - 3 * kDigitBits) | i;
+      codes[i] = makeCode(maker, bytes, i);
     }
   }
-  std::uint64_t* const sorted =
-      sortCodes(codes.get(), codes.get() + count, count, digitCount, counters.data(), digits);
+  std::uint64_t* const sorted = sortCodes(codes.get(), codes.get() + count, count, plan.digitCount,
+                                          plan.counters.data(), plan.digits);
 
   // The runs of codes equal in their digits, put in order by their keys.
   settleRuns(sorted, count, [&keys, text](std::uint64_t a, std::uint64_t b) {
