@@ -182,6 +182,17 @@ void writeLines(TextWriter& writer, const std::vector<std::string_view>& lines) 
   }
 }
 
+void writeJoinedLines(TextWriter& writer, std::string_view lines) {
+  BlockFile& blocks = writer.blocks;
+  while (!lines.empty()) {
+    std::size_t piece = std::min(lines.size(), spareBytes(blocks));
+    if (piece == 0) piece = lines.size();  // a buffer not made yet
+    std::memcpy(reserve(blocks, piece), lines.data(), piece);
+    markWritten(blocks, piece);
+    lines.remove_prefix(piece);
+  }
+}
+
 TextWriter createTextWriter(const std::string& path, FailureSite site) {
   return adoptTextWriter(openFileOrFail(path, platform::OpenMode::kWriteTruncate, site), path,
                          site);

@@ -98,6 +98,11 @@ inline void writeLine(TextWriter& writer, std::string_view text) {
 // Writes the lines in turn, as writeLine would one by one, with the same
 // writes of the file.
 void writeLines(TextWriter& writer, const std::vector<std::string_view>& lines);
+// Writes text made of whole lines, each with its line end, as writing them
+// one by one would: the block file writes up to each block boundary the
+// bytes reach, whatever lines they end in. It goes in pieces that fit the
+// room the buffer has, so that the buffer never grows for it.
+void writeJoinedLines(TextWriter& writer, std::string_view lines);
 inline void flushWriter(TextWriter& writer) {
   flushBlocks(writer.blocks);
 }

@@ -1,7 +1,6 @@
 #include "listing/pages.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "files/block_file.h"
 #include "files/text_file.h"
@@ -28,21 +27,6 @@ void makeLines(const Settings& settings, PageState& page) {
   appendLine(page.lastFooter, footerLine(settings, true));
   for (int count = 1; count <= kCountFilledTo; ++count) appendLine(page.blankLines, blankLine());
   page.linesMade = true;
-}
-
-// Writes lines, each with its line end, to the display file, as writing
-// them one by one would: the block file writes up to each block boundary
-// the bytes reach, whatever lines they end in. They go in pieces that fit
-// the room the buffer has, so that it never grows for them.
-void writeLines(TextWriter& writer, std::string_view lines) {
-  BlockFile& blocks = writer.blocks;
-  while (!lines.empty()) {
-    std::size_t piece = std::min(lines.size(), spareBytes(blocks));
-    if (piece == 0) piece = lines.size();  // a buffer not made yet
-    std::memcpy(reserve(blocks, piece), lines.data(), piece);
-    markWritten(blocks, piece);
-    lines.remove_prefix(piece);
-  }
 }
 
 }  // namespace
@@ -87,7 +71,7 @@ void writePageHeader(Run& run, PageState& page, std::string_view heading) {
     page.header.append(kLineEnd);
     appendLine(page.header, blankLine());
   }
-  writeLines(run.display, page.header);
+  writeJoinedLines(run.display, page.header);
   page.newPage = false;
   page.lineCount = kCountAfterHeader;
 }
@@ -106,7 +90,7 @@ void finishNetwork(Run& run, PageState& page, std::size_t position) {
     // The last of the kCountFilledTo blank lines made.
     const std::size_t blanks = static_cast<std::size_t>(kCountFilledTo - page.lineCount);
     const std::size_t lineBytes = page.blankLines.size() / kCountFilledTo;
-    writeLines(
+    writeJoinedLines(
         run.display,
         std::string_view(page.blankLines).substr(page.blankLines.size() - blanks * lineBytes));
   }
@@ -116,7 +100,7 @@ void finishNetwork(Run& run, PageState& page, std::size_t position) {
 
 void writePageFooter(Run& run, PageState& page) {
   makeLines(run.settings, page);
-  writeLines(run.display, page.lastPage ? page.lastFooter : page.footer);
+  writeJoinedLines(run.display, page.lastPage ? page.lastFooter : page.footer);
 }
 
 }  // namespace orvanel
