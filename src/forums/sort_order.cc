@@ -342,8 +342,12 @@ std::uint64_t* sortCodes(std::uint64_t* codes, std::uint64_t* spare, std::size_t
 // Puts each run of codes equal in their digits (codes in order of their
 // digits) in order by `before`: each code is inserted among those of its
 // run before it; a run that grows past a few codes is sorted whole.
+// Where `words` is given it holds, for each code, a number that orders as
+// its line's bytes past the digits' do where they differ (equal numbers
+// leave it to `before`), and moves with the codes: most comparisons are
+// then settled without touching the lines.
 template <typename Before>
-void settleRuns(std::uint64_t* sorted, std::size_t count, Before before) {
+void settleRuns(std::uint64_t* sorted, std::uint64_t* words, std::size_t count, Before before) {
   const auto digitsOf = [](std::uint64_t code) { return code & ~kIndexMask; };
   std::uint64_t runDigits = digitsOf(sorted[0]);
   std::size_t run = 0;
@@ -357,13 +361,21 @@ void settleRuns(std::uint64_t* sorted, std::size_t count, Before before) {
     if (next - run >= kFewKeys) {
       std::size_t end = next + 1;
       while (end < count && digitsOf(sorted[end]) == runDigits) ++end;
+      // The words are not needed past their run.
       std::sort(sorted + run, sorted + end, before);
       next = end - 1;
       continue;
     }
+    const std::uint64_t word = words == nullptr ? 0 : words[next];
     std::size_t at = next;
-    for (; at > run && before(code, sorted[at - 1]); --at) sorted[at] = sorted[at - 1];
+    for (; at > run; --at) {
+      const std::uint64_t other = words == nullptr ? 0 : words[at - 1];
+      if (word != other ? word > other : !before(code, sorted[at - 1])) break;
+      sorted[at] = sorted[at - 1];
+      if (words != nullptr) words[at] = other;
+    }
     sorted[at] = code;
+    if (words != nullptr) words[at] = word;
   }
 }
 
@@ -508,7 +520,22 @@ void sortEvenLines(std::vector<std::string_view>& lines, const EvenLines& even) 
   }
   std::uint64_t* const sorted =
       sortCodes(codes, codes + count, count, plan.digitCount, plan.counters.data(), plan.digits);
-  settleRuns(sorted, count, [&even](std::uint64_t a, std::uint64_t b) {
+  // Lines of a run are equal, folded, in every byte before the first that
+  // no digit holds (the others are the same in all lines): the eight folded
+  // bytes from there order them where they differ. Each line's are put
+  // beside its code in the half of the room the codes left, read from the
+  // lines in one pass that no comparison waits on.
+  std::size_t past = 0;
+  for (const Digit& digit : plan.digits) {
+    for (const std::size_t place : {digit.first, digit.second}) {
+      if (place < 16) past = std::max(past, place + 1);
+    }
+  }
+  std::uint64_t* const words = sorted == codes ? codes + count : codes;
+  for (std::size_t k = 0; k < count; ++k) {
+    words[k] = packedFolded({evenLineAt(even, sorted[k] & kIndexMask), even.length}, past);
+  }
+  settleRuns(sorted, words, count, [&even](std::uint64_t a, std::uint64_t b) {
     return evenBefore(even, a & kIndexMask, b & kIndexMask);
   });
   // The views made again in their room, in order. View k takes the room of
@@ -610,7 +637,7 @@ void sortLinesBetween(std::vector<std::string_view>& lines, std::uintptr_t low,
                                           plan.counters.data(), plan.digits);
 
   // The runs of codes equal in their digits, put in order by their keys.
-  settleRuns(sorted, count, [&keys, text](std::uint64_t a, std::uint64_t b) {
+  settleRuns(sorted, nullptr, count, [&keys, text](std::uint64_t a, std::uint64_t b) {
     return keyBefore(keys[a & kIndexMask], keys[b & kIndexMask], text);
   });
   for (std::size_t i = 0; i < count; ++i) lines[i] = lineOf(keys[sorted[i] & kIndexMask], text);
