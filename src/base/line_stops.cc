@@ -90,20 +90,18 @@ bool splitEvenLines(std::string_view text, std::vector<std::string_view>& lines)
   if (size % stride != 0) return false;
   const std::size_t count = size / stride;
   // Laid out as they would be, then checked: each line's last two bytes
-  // CR LF, and those the only line ends; else taken back.
+  // CR LF, and those the only line ends; else taken back. The views are
+  // added one by one into room made once, so that no view is written twice.
   const std::size_t from = lines.size();
-  lines.resize(from + count);
+  lines.reserve(from + count);
   std::uint16_t crLf;
   std::memcpy(&crLf, "\r\n", sizeof crLf);
   const char* line = data;
-  // Through a pointer of its own: the views written could otherwise be taken
-  // to change the vector's.
-  std::string_view* view = lines.data() + from;
   for (std::size_t k = 0; k < count; ++k, line += stride) {
     std::uint16_t pair;
     std::memcpy(&pair, line + stride - 2, sizeof pair);
     if (pair != crLf) break;
-    *view++ = std::string_view(line, stride - 2);
+    lines.emplace_back(line, stride - 2);
   }
   // The 2 * count CR LF bytes are there: with no other byte below 0x20 they
   // are the only stops; with others (tabs, say) the stops are counted.
