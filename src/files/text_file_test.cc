@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -288,6 +290,98 @@ TEST(TextWriter, LinesWrittenTogetherAreWrittenAsOneByOne) {
     EXPECT_EQ(readFile("together.txt"), readFile("one.txt")) << before;
   }
 }
+
+}  // namespace
+}  // namespace orvanel
+
+namespace orvanel {
+namespace {
+
+using namespace testing;
+
+// A work file's lines as the sort reads them: lines of one length over
+// several blocks, and a text of every kind of line end.
+std::vector<std::string> mappedCases() {
+  std::string even;
+  for (int i = 0; i < 3000; ++i) {
+    std::string line = "HOB-Forum " + std::to_string(i);
+    line.resize(31, ' ');
+    even += line + "\r\n";
+  }
+  std::string mixed;
+  Random random{23};
+  const std::string bytes = std::string("ab \r\n\r\x1a\0", 8);
+  while (mixed.size() < 3 * kFileBlockBytes) mixed += bytes[nextNumber(random) % bytes.size()];
+  return {even, mixed};
+}
+
+// Mapped, a file gives the lines a read of it gives, and the reader is at
+// its end; a file smaller than a block, or grown since it was opened, is
+// not mapped, and is read whole all the same.
+TEST(MappedLines, GiveTheLinesAReadGives) {
+  ScratchDir dir;
+  for (const std::string& bytes : mappedCases()) {
+    writeFile("WORK", bytes);
+    TextReader read = openTextReader("WORK", kAt);
+    TextBlock text;
+    std::vector<std::string_view> expected;
+    readAllLines(read, text, expected);
+    TextReader reader = openTextReader("WORK", kAt);
+    MappedLines mapped;
+    std::vector<std::string_view> lines = {"left over"};
+#if defined(_WIN32)
+    EXPECT_FALSE(mapAllLines(reader, mapped, lines));
+#else
+    ASSERT_TRUE(mapAllLines(reader, mapped, lines));
+    closeReader(reader);
+    EXPECT_EQ(lines, expected);
+    std::string line;
+    EXPECT_FALSE(readLine(reader, line));
+    endMappedLines(mapped);
+#endif
+  }
+  for (const std::size_t size : {kFileBlockBytes - 1, kFileBlockBytes}) {
+    writeFile("WORK", std::string(size, 'x'));
+    TextReader reader = openTextReader("WORK", kAt);
+    // Written to after it was opened.
+    std::ofstream("WORK", std::ios::binary | std::ios::app) << "\r\nmore";
+    MappedLines mapped;
+    std::vector<std::string_view> lines;
+    EXPECT_FALSE(mapAllLines(reader, mapped, lines));
+    EXPECT_TRUE(lines.empty());
+    TextBlock text;
+    readAllLines(reader, text, lines);
+    EXPECT_EQ(lines, (std::vector<std::string_view>{std::string(size, 'x'), "more"}));
+  }
+}
+
+#if !defined(_WIN32)
+
+// Cut by another program while mapped, the file ends the run as a failed
+// read of it at the reader's site.
+TEST(MappedLines, AFileCutWhileMappedEndsTheRun) {
+  ScratchDir dir;
+  writeFile("WORK", mappedCases()[0]);
+  TextReader reader = openTextReader("WORK", kAt);
+  MappedLines mapped;
+  std::vector<std::string_view> lines;
+  ASSERT_TRUE(mapAllLines(reader, mapped, lines));
+  std::filesystem::resize_file("WORK", 100);
+  std::size_t nul = 0;
+  for (std::string_view line : lines) {
+    nul += static_cast<std::size_t>(std::count(line.begin(), line.end(), '\0'));
+  }
+  EXPECT_GT(nul, 0u);
+  try {
+    endMappedLines(mapped);
+    ADD_FAILURE() << "the cut was not told";
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.failureText, "Device I/O error");
+    EXPECT_EQ(end.site.operation, kAt.operation + fileop::kRead);
+  }
+}
+
+#endif
 
 }  // namespace
 }  // namespace orvanel

@@ -36,6 +36,16 @@ TextWriter writeWorkFile(Run& run, WorkFile file, FailureSite site) {
   return adoptTextWriter(opened.file, opened.path, site);
 }
 
+// The rest of the reader's file as lines: where the system keeps its bytes
+// when it maps the file (the lines then stand until endMappedLines), else
+// read into text. Returns the bytes the lines stand in.
+std::string_view readWorkLines(TextReader& reader, TextBlock& text, MappedLines& mapped,
+                               std::vector<std::string_view>& lines) {
+  if (mapAllLines(reader, mapped, lines)) return {mapped.mapped.data, mapped.mapped.size};
+  readAllLines(reader, text, lines);
+  return textOf(text);
+}
+
 // Writes the lines of the source file, sorted, to the target file (which may
 // be the source). No file is open while the lines are sorted.
 // The text and the lines are the caller's, so that later reads use their room
@@ -44,9 +54,10 @@ void sortFile(Run& run, WorkFile source, WorkFile target, FailureSite inputSite,
               FailureSite outputSite, TextBlock& text, std::vector<std::string_view>& lines) {
   // The lines stay where they stand in the file's text, read in one piece.
   TextReader reader = readWorkFile(run, source, inputSite);
-  readAllLines(reader, text, lines);
+  MappedLines mapped;
+  const std::string_view within = readWorkLines(reader, text, mapped, lines);
   closeReader(reader);
-  sortLineViews(lines, textOf(text));
+  sortLineViews(lines, within);
   TextWriter writer;
   if (target == source) {
     OpenedWorkFile opened =
@@ -57,6 +68,7 @@ void sortFile(Run& run, WorkFile source, WorkFile target, FailureSite inputSite,
   }
   writeLines(writer, lines);
   closeWriter(writer);
+  endMappedLines(mapped);
 }
 
 // Writes each line of the source file, transformed, to the target file.
@@ -68,7 +80,8 @@ void transformFile(Run& run, WorkFile source, WorkFile target,
                    FailureSite outputSite, TextBlock& text, std::vector<std::string_view>& lines) {
   TextWriter writer = writeWorkFile(run, target, outputSite);
   TextReader reader = readWorkFile(run, source, inputSite);
-  readAllLines(reader, text, lines);
+  MappedLines mapped;
+  readWorkLines(reader, text, mapped, lines);
   // Each line made where the writer keeps it: no copy between.
   for (std::string_view line : lines) {
     char* out = lineRoom(writer, line.size() + kNumberFirstGrowth);
@@ -76,6 +89,7 @@ void transformFile(Run& run, WorkFile source, WorkFile target,
   }
   closeWriter(writer);
   closeReader(reader);
+  endMappedLines(mapped);
 }
 
 }  // namespace
@@ -100,9 +114,10 @@ void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount)
       createWorkFile(run.workFileNames, run.workFilesMade, WorkFile::kThold, kForumTableFile);
   run.forumTable = adoptRecordFile(table.file, table.path, kForumRecordLength, kForumTableFile);
   // The sorted lines are read in one piece, into the room the unsorted ones
-  // took; a line short of the forum count ends the run as a read past the
+  // took where they are not mapped; a line short of the forum count ends the run as a read past the
   // end of the file would.
-  readAllLines(sorted, text, lines);
+  MappedLines mapped;
+  readWorkLines(sorted, text, mapped, lines);
   closeReader(sorted);
   // Each record is made where the table's writer keeps it, as many at a time
   // as its buffer has room for.
@@ -118,6 +133,7 @@ void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount)
     recordsFilled(run.forumTable, count);
     k += count;
   }
+  endMappedLines(mapped);
   if (forumCount > lineCount) {
     failFatal(kPastEndText, kSortedFile + fileop::kPastEnd, sorted.path, kPastEndCause);
   }
