@@ -103,6 +103,17 @@ void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char*
   std::memset(out + got, 0, size - got);
 }
 
+const char* mapRecords(RecordFile& file, std::int64_t count, MappedBytes& bytes) {
+  const auto size = static_cast<std::size_t>(count) * file.length;
+  if (count <= 0 || file.knownSize < static_cast<std::int64_t>(size) || size < kFileBlockBytes ||
+      platform::mapFile(fileOf(file.blocks), size, bytes.mapped)) {
+    return nullptr;
+  }
+  bytes.path = pathOf(file.blocks);
+  bytes.site = siteOf(file.blocks);
+  return bytes.mapped.data;
+}
+
 void writeAnyRecord(RecordFile& file, std::int64_t k, const char* data) {
   if (file.cacheCount > 0 && k >= file.cacheFirst && k < file.cacheFirst + file.cacheCount) {
     file.cacheCount = 0;

@@ -9,6 +9,7 @@
 #include "base/run_end.h"
 #include "base/short_copy.h"
 #include "files/block_file.h"
+#include "files/mapped_bytes.h"
 #include "platform/files.h"
 
 namespace orvanel {
@@ -79,6 +80,13 @@ inline void readRecord(RecordFile& file, std::int64_t k, char* out) {
 // bytes) straight from the file, not through the cache; what the file does
 // not hold reads as NUL. For a file read once in full.
 void readRecords(RecordFile& file, std::int64_t first, std::int64_t count, char* out);
+// The first count records (count > 0) of a file the run has not written to,
+// mapped where the system keeps them rather than read, so that no room is
+// made, filled and cleared for a copy: where the file holds them all, is
+// regular, and the system maps files. Else nullptr, with nothing mapped
+// (the caller then reads them with readRecords). They stand until
+// endMappedBytes.
+const char* mapRecords(RecordFile& file, std::int64_t count, MappedBytes& bytes);
 // True when record k may be copied straight after the buffered records: it
 // follows them, leaves the buffer short of its next block boundary, and is
 // not cached.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/random.h"
@@ -272,6 +273,48 @@ TEST(RecordFile, RecordsWrittenInTheRoomEndAsWritesInPlace) {
   }
   closeRecordFile(file);
   EXPECT_EQ(readFile("RECORDS"), expected);
+}
+
+// A table read once in full: mapped where the file holds every record
+// asked for and is at least a block, with the bytes a read gives; read
+// otherwise. Cut while mapped, it ends the run as a failed read.
+TEST(RecordFile, RecordsMappedWhereTheFileHoldsThemAll) {
+  ScratchDir dir;
+  const int whole = static_cast<int>(kFileBlockBytes / 5) + 3;
+  const std::string bytes = fileOfRecords(whole, 0);
+  writeFile("TABLE", bytes);
+  {
+    RecordFile file = openRecordFile("TABLE", 5, RecordAccess::kReadOnly, kSite);
+    MappedBytes mapped;
+    const char* records = mapRecords(file, whole, mapped);
+#if defined(_WIN32)
+    EXPECT_EQ(records, nullptr);
+#else
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(std::string(records, bytes.size()), bytes);
+    endMappedBytes(mapped);
+#endif
+    // More records than the file holds, or too few to map.
+    EXPECT_EQ(mapRecords(file, whole + 1, mapped), nullptr);
+    EXPECT_EQ(mapRecords(file, 10, mapped), nullptr);
+    closeRecordFile(file);
+  }
+#if !defined(_WIN32)
+  RecordFile file = openRecordFile("TABLE", 5, RecordAccess::kReadOnly, kSite);
+  MappedBytes mapped;
+  const char* records = mapRecords(file, whole, mapped);
+  ASSERT_NE(records, nullptr);
+  std::filesystem::resize_file("TABLE", 5);
+  EXPECT_EQ(std::string(records + 4096, 5), std::string(5, '\0'));
+  try {
+    endMappedBytes(mapped);
+    ADD_FAILURE() << "the cut was not told";
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.failureText, "Device I/O error");
+    EXPECT_EQ(end.site.operation, kSite.operation + fileop::kRead);
+  }
+  closeRecordFile(file);
+#endif
 }
 
 }  // namespace

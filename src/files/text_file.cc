@@ -1,14 +1,12 @@
 #include "files/text_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "base/line_stops.h"
 #include "files/open_file.h"
-#include "files/system_failure.h"
 
 namespace orvanel {
 
@@ -154,34 +152,27 @@ void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_v
   splitTextLines(textOf(text), lines);
 }
 
-bool mapAllLines(TextReader& reader, MappedLines& lines, std::vector<std::string_view>& views) {
+bool mapAllLines(TextReader& reader, MappedBytes& bytes, std::vector<std::string_view>& lines) {
   // Smaller files are read at about the cost of a mapping.
   if (reader.regularSize < static_cast<std::int64_t>(kFileBlockBytes) || reader.filled != 0 ||
       reader.atEnd) {
     return false;
   }
   const auto size = static_cast<std::size_t>(reader.regularSize);
-  if (platform::mapFile(reader.file, size, lines.mapped)) return false;
+  if (platform::mapFile(reader.file, size, bytes.mapped)) return false;
   // Bytes written past the size it had when opened are read, not mapped.
   char past = 0;
   std::size_t got = 0;
   if (platform::readFileAt(reader.file, reader.regularSize, &past, 1, got) || got != 0) {
-    platform::unmapFile(lines.mapped);
+    platform::unmapFile(bytes.mapped);
     return false;
   }
-  lines.path = reader.path;
-  lines.site = reader.site;
+  bytes.path = reader.path;
+  bytes.site = reader.site;
   reader.atEnd = true;
-  views.clear();
-  splitTextLines({lines.mapped.data, lines.mapped.size}, views);
+  lines.clear();
+  splitTextLines({bytes.mapped.data, bytes.mapped.size}, lines);
   return true;
-}
-
-void endMappedLines(MappedLines& lines) {
-  if (platform::unmapFile(lines.mapped)) {
-    failSystem(platform::SystemError{platform::ErrorKind::kIo, EIO}, lines.path,
-               lines.site + fileop::kRead);
-  }
 }
 
 void closeReader(TextReader& reader) {

@@ -9,9 +9,9 @@
 #include "base/run_end.h"
 #include "base/short_copy.h"
 #include "files/block_file.h"
+#include "files/mapped_bytes.h"
 #include "files/owned_file.h"
 #include "platform/files.h"
-#include "platform/mapped_file.h"
 
 namespace orvanel {
 
@@ -60,31 +60,15 @@ void readExpectedLine(TextReader& reader, std::string& line);
 void readAllLines(TextReader& reader, TextBlock& text, std::vector<std::string_view>& lines,
                   std::size_t mostBytes = SIZE_MAX, std::string_view tooLarge = {});
 
-// A whole file's lines as mapAllLines gives them, standing in the file's
-// bytes as the system keeps them; unmapped when it goes.
-struct MappedLines {
-  platform::MappedFile mapped;
-  std::string path;
-  FailureSite site;
-
-  MappedLines() = default;
-  MappedLines(const MappedLines&) = delete;
-  MappedLines& operator=(const MappedLines&) = delete;
-  ~MappedLines() { platform::unmapFile(mapped); }
-};
 // As readAllLines with no bound, for a regular file of at least a block of
 // which nothing has been read: the lines are views into the file's bytes
 // mapped where the system keeps them, so that no room is made, filled and
 // cleared for a copy. False, with nothing read and nothing mapped, when the
 // file is not such, has grown since it was opened, or the system maps no
 // files (the caller then reads it with readAllLines). The reader is at the
-// end of the file after a mapping; the lines stand until endMappedLines, and
-// the reader may be closed before.
-bool mapAllLines(TextReader& reader, MappedLines& lines, std::vector<std::string_view>& views);
-// Unmaps the lines. Where the file was cut by another program meanwhile,
-// the bytes it lost were read as NUL: the run then ends as a failed read of
-// the file would have ended it. Nothing mapped: does nothing.
-void endMappedLines(MappedLines& lines);
+// end of the file after a mapping; the lines stand until endMappedBytes,
+// and the reader may be closed before.
+bool mapAllLines(TextReader& reader, MappedBytes& bytes, std::vector<std::string_view>& lines);
 void closeReader(TextReader& reader);
 inline bool isOpen(const TextReader& reader) {
   return platform::isOpen(reader.file);

@@ -318,7 +318,7 @@ std::vector<std::string> mappedCases() {
 // Mapped, a file gives the lines a read of it gives, and the reader is at
 // its end; a file smaller than a block, or grown since it was opened, is
 // not mapped, and is read whole all the same.
-TEST(MappedLines, GiveTheLinesAReadGives) {
+TEST(MappedBytes, GiveTheLinesAReadGives) {
   ScratchDir dir;
   for (const std::string& bytes : mappedCases()) {
     writeFile("WORK", bytes);
@@ -327,7 +327,7 @@ TEST(MappedLines, GiveTheLinesAReadGives) {
     std::vector<std::string_view> expected;
     readAllLines(read, text, expected);
     TextReader reader = openTextReader("WORK", kAt);
-    MappedLines mapped;
+    MappedBytes mapped;
     std::vector<std::string_view> lines = {"left over"};
 #if defined(_WIN32)
     EXPECT_FALSE(mapAllLines(reader, mapped, lines));
@@ -337,7 +337,7 @@ TEST(MappedLines, GiveTheLinesAReadGives) {
     EXPECT_EQ(lines, expected);
     std::string line;
     EXPECT_FALSE(readLine(reader, line));
-    endMappedLines(mapped);
+    endMappedBytes(mapped);
 #endif
   }
   for (const std::size_t size : {kFileBlockBytes - 1, kFileBlockBytes}) {
@@ -345,7 +345,7 @@ TEST(MappedLines, GiveTheLinesAReadGives) {
     TextReader reader = openTextReader("WORK", kAt);
     // Written to after it was opened.
     std::ofstream("WORK", std::ios::binary | std::ios::app) << "\r\nmore";
-    MappedLines mapped;
+    MappedBytes mapped;
     std::vector<std::string_view> lines;
     EXPECT_FALSE(mapAllLines(reader, mapped, lines));
     EXPECT_TRUE(lines.empty());
@@ -359,11 +359,11 @@ TEST(MappedLines, GiveTheLinesAReadGives) {
 
 // Cut by another program while mapped, the file ends the run as a failed
 // read of it at the reader's site.
-TEST(MappedLines, AFileCutWhileMappedEndsTheRun) {
+TEST(MappedBytes, AFileCutWhileMappedEndsTheRun) {
   ScratchDir dir;
   writeFile("WORK", mappedCases()[0]);
   TextReader reader = openTextReader("WORK", kAt);
-  MappedLines mapped;
+  MappedBytes mapped;
   std::vector<std::string_view> lines;
   ASSERT_TRUE(mapAllLines(reader, mapped, lines));
   std::filesystem::resize_file("WORK", 100);
@@ -373,7 +373,7 @@ TEST(MappedLines, AFileCutWhileMappedEndsTheRun) {
   }
   EXPECT_GT(nul, 0u);
   try {
-    endMappedLines(mapped);
+    endMappedBytes(mapped);
     ADD_FAILURE() << "the cut was not told";
   } catch (const RunEnd& end) {
     EXPECT_EQ(end.failureText, "Device I/O error");

@@ -37,9 +37,9 @@ TextWriter writeWorkFile(Run& run, WorkFile file, FailureSite site) {
 }
 
 // The rest of the reader's file as lines: where the system keeps its bytes
-// when it maps the file (the lines then stand until endMappedLines), else
+// when it maps the file (the lines then stand until endMappedBytes), else
 // read into text. Returns the bytes the lines stand in.
-std::string_view readWorkLines(TextReader& reader, TextBlock& text, MappedLines& mapped,
+std::string_view readWorkLines(TextReader& reader, TextBlock& text, MappedBytes& mapped,
                                std::vector<std::string_view>& lines) {
   if (mapAllLines(reader, mapped, lines)) return {mapped.mapped.data, mapped.mapped.size};
   readAllLines(reader, text, lines);
@@ -54,7 +54,7 @@ void sortFile(Run& run, WorkFile source, WorkFile target, FailureSite inputSite,
               FailureSite outputSite, TextBlock& text, std::vector<std::string_view>& lines) {
   // The lines stay where they stand in the file's text, read in one piece.
   TextReader reader = readWorkFile(run, source, inputSite);
-  MappedLines mapped;
+  MappedBytes mapped;
   const std::string_view within = readWorkLines(reader, text, mapped, lines);
   closeReader(reader);
   sortLineViews(lines, within);
@@ -68,7 +68,7 @@ void sortFile(Run& run, WorkFile source, WorkFile target, FailureSite inputSite,
   }
   writeLines(writer, lines);
   closeWriter(writer);
-  endMappedLines(mapped);
+  endMappedBytes(mapped);
 }
 
 // Writes each line of the source file, transformed, to the target file.
@@ -80,7 +80,7 @@ void transformFile(Run& run, WorkFile source, WorkFile target,
                    FailureSite outputSite, TextBlock& text, std::vector<std::string_view>& lines) {
   TextWriter writer = writeWorkFile(run, target, outputSite);
   TextReader reader = readWorkFile(run, source, inputSite);
-  MappedLines mapped;
+  MappedBytes mapped;
   readWorkLines(reader, text, mapped, lines);
   // Each line made where the writer keeps it: no copy between.
   for (std::string_view line : lines) {
@@ -89,7 +89,7 @@ void transformFile(Run& run, WorkFile source, WorkFile target,
   }
   closeWriter(writer);
   closeReader(reader);
-  endMappedLines(mapped);
+  endMappedBytes(mapped);
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount)
   // The sorted lines are read in one piece, into the room the unsorted ones
   // took where they are not mapped; a line short of the forum count ends the run as a read past the
   // end of the file would.
-  MappedLines mapped;
+  MappedBytes mapped;
   readWorkLines(sorted, text, mapped, lines);
   closeReader(sorted);
   // Each record is made where the table's writer keeps it, as many at a time
@@ -133,7 +133,7 @@ void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount)
     recordsFilled(run.forumTable, count);
     k += count;
   }
-  endMappedLines(mapped);
+  endMappedBytes(mapped);
   if (forumCount > lineCount) {
     failFatal(kPastEndText, kSortedFile + fileop::kPastEnd, sorted.path, kPastEndCause);
   }

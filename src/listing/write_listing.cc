@@ -88,14 +88,19 @@ void writeListing(Run& run) {
       reopenWorkFile(run.workFileNames, run.workFilesMade, WorkFile::kThold, kForumTable);
   run.forumTable = adoptRecordFile(tableFile.file, tableFile.path, kForumRecordLength, kForumTable);
   const std::int64_t forumCount = run.forumCount;
-  // The table is read once with ordinary reads: a record the file no longer
-  // holds reads as NUL, and a failed read ends the run with the fatal error
-  // report.
+  // The table is mapped whole where it can be, else read once with ordinary
+  // reads: either way a record the file no longer holds reads as NUL, and a
+  // failed read ends the run with the fatal error report.
   const std::size_t tableCount = static_cast<std::size_t>(forumCount);
-  const std::unique_ptr<char[]> table =
-      std::make_unique_for_overwrite<char[]>(tableCount * kForumRecordLength);
-  readRecords(run.forumTable, 1, forumCount, table.get());
-  const NetworkForums forums = networkForums(run.networks, table.get(), tableCount);
+  MappedBytes mapped;
+  std::unique_ptr<char[]> read;
+  const char* table = mapRecords(run.forumTable, forumCount, mapped);
+  if (table == nullptr) {
+    read = std::make_unique_for_overwrite<char[]>(tableCount * kForumRecordLength);
+    readRecords(run.forumTable, 1, forumCount, read.get());
+    table = read.get();
+  }
+  const NetworkForums forums = networkForums(run.networks, table, tableCount);
 
   const RowLayout layout = rowLayout(run.settings);
   const std::size_t networkCount = run.networks.size();
@@ -125,7 +130,7 @@ void writeListing(Run& run) {
       if (quiet > 1) {
         do {
           const std::size_t added = std::min<std::size_t>(quiet, at.end - at.record);
-          addQuietEntries(run, page, layout, row, recordAt(table.get(), at.record), added);
+          addQuietEntries(run, page, layout, row, recordAt(table, at.record), added);
           at.record += static_cast<std::uint32_t>(added);
           quiet -= added;
         } while (quiet > 0 && at.moveOn());
@@ -134,7 +139,7 @@ void writeListing(Run& run) {
       // An entry that may write: its count first, so that a failure there
       // is reported under it.
       countDownTo(console, recordsLeft, shown, forumCount - at.record);
-      addEntry(run, page, layout, row, recordAt(table.get(), at.record), heading);
+      addEntry(run, page, layout, row, recordAt(table, at.record), heading);
       ++at.record;
     }
     if (forumCount > 0) countDownTo(console, recordsLeft, shown, 0);
@@ -146,6 +151,7 @@ void writeListing(Run& run) {
     }
     finishNetwork(run, page, n);
   }
+  endMappedBytes(mapped);
   finishDisplayFile(run);
 }
 
