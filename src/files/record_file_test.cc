@@ -300,6 +300,11 @@ TEST(RecordFile, RecordsMappedWhereTheFileHoldsThemAll) {
     closeRecordFile(file);
   }
 #if !defined(_WIN32)
+#if defined(ORVANEL_UNDER_EMULATOR)
+  if (sizeof(void*) == 4) {
+    GTEST_SKIP() << "the emulator retries a 32-bit program's bus error forever";
+  }
+#endif
   RecordFile file = openRecordFile("TABLE", 5, RecordAccess::kReadOnly, kSite);
   MappedBytes mapped;
   const char* records = mapRecords(file, whole, mapped);

@@ -360,6 +360,11 @@ TEST(MappedBytes, GiveTheLinesAReadGives) {
 // Cut by another program while mapped, the file ends the run as a failed
 // read of it at the reader's site.
 TEST(MappedBytes, AFileCutWhileMappedEndsTheRun) {
+#if defined(ORVANEL_UNDER_EMULATOR)
+  if (sizeof(void*) == 4) {
+    GTEST_SKIP() << "the emulator retries a 32-bit program's bus error forever";
+  }
+#endif
   ScratchDir dir;
   writeFile("WORK", mappedCases()[0]);
   TextReader reader = openTextReader("WORK", kAt);

@@ -54,6 +54,11 @@ TEST(MappedFile, MapsTheFileOneAtATime) {
 // Another program cuts the file while it is mapped: what it lost reads as
 // NUL, with no signal, and the unmapping tells so; what it kept is as it was.
 TEST(MappedFile, BytesCutFromTheFileReadAsNulAndAreTold) {
+#if defined(ORVANEL_UNDER_EMULATOR)
+  if (sizeof(void*) == 4) {
+    GTEST_SKIP() << "the emulator retries a 32-bit program's bus error forever";
+  }
+#endif
   ScratchDir dir;
   const std::string bytes = pagesOfBytes();
   writeFile("MAPPED", bytes);
