@@ -22,6 +22,16 @@ std::size_t& readLimit() {
   return bytes;
 }
 
+struct MappingPlan {
+  bool refused = false;
+  std::int64_t made = 0;
+};
+
+MappingPlan& mappings() {
+  static MappingPlan instance;
+  return instance;
+}
+
 }  // namespace
 
 void injectFault(std::int64_t n, SystemError error) {
@@ -50,6 +60,22 @@ SystemError takeWriteFault(const char* call, const File& file, std::int64_t offs
                            std::size_t size) {
   if (std::vector<SeenWrite>* seen = plan().writes) seen->push_back({file.handle, offset, size});
   return takeInjectedFault(call);
+}
+
+void refuseMappings(bool refuse) {
+  mappings() = MappingPlan{refuse, 0};
+}
+
+bool mappingsRefused() {
+  return mappings().refused;
+}
+
+std::int64_t mappingsMade() {
+  return mappings().made;
+}
+
+void countMapping() {
+  ++mappings().made;
 }
 
 void limitReads(std::size_t bytes) {

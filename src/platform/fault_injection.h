@@ -34,6 +34,16 @@ void limitReads(std::size_t bytes);
 // What a read of wanted bytes asks the system for under that limit.
 std::size_t limitedRead(std::size_t wanted);
 
+// While refuse is true every mapFile call fails, as on a system that maps
+// no files, so that the files are read instead.
+void refuseMappings(bool refuse);
+// Whether mappings are refused; mapFile asks.
+bool mappingsRefused();
+// The files mapFile has mapped since refuseMappings was last called.
+std::int64_t mappingsMade();
+// Counts one; mapFile calls it for each file it maps.
+void countMapping();
+
 // A write the seam saw: the file's handle, the offset it was asked for (-1:
 // at the file's current position) and its size.
 struct SeenWrite {

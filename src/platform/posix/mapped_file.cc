@@ -68,6 +68,7 @@ void installBusHandler() {
 SystemError mapFile(const File& file, std::size_t size, MappedFile& mapped) {
   mapped = MappedFile{};
   if (SystemError fault = takeInjectedFault("mapFile")) return fault;
+  if (mappingsRefused()) return errorFromErrno(ENODEV);
   if (gMappedStart.load() != nullptr || size == 0) return errorFromErrno(EBUSY);
   installBusHandler();
   if (!gHandlerInstalled) return errorFromErrno(ENOTSUP);
@@ -87,6 +88,7 @@ SystemError mapFile(const File& file, std::size_t size, MappedFile& mapped) {
   gMappedStart.store(static_cast<char*>(at));
   mapped.data = static_cast<const char*>(at);
   mapped.size = size;
+  countMapping();
   return {};
 }
 
