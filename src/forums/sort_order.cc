@@ -109,6 +109,30 @@ inline std::string_view lineOf(const SortKey& key, SortedText text) {
       key.length};
 }
 
+#if defined(__SSE2__)
+
+// Sixteen bytes from line on, folded, in the order of the line: the bytes
+// of 'a' to 'z', moved to the lowest 26 signed values, lose 0x20.
+inline __m128i foldedSixteen(const char* line) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+  const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
+  const __m128i letters = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 26)));
+  return _mm_sub_epi8(bytes, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
+}
+
+// For folded bytes p and q that differ, `same` the mask of the places where
+// they are equal: true when p's first byte that differs is the lower.
+inline bool differingBefore(__m128i p, __m128i q, unsigned same) {
+  alignas(16) unsigned char first[16];
+  alignas(16) unsigned char second[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(first), p);
+  _mm_store_si128(reinterpret_cast<__m128i*>(second), q);
+  const int at = std::countr_zero(~same);
+  return first[at] < second[at];
+}
+
+#endif
+
 // The key of a line, its sixteen bytes folded at once where it has them.
 inline SortKey keyOf(std::string_view line, std::uint32_t offset) {
   SortKey key{0, 0, offset, static_cast<std::uint32_t>(line.size())};
@@ -118,13 +142,8 @@ inline SortKey keyOf(std::string_view line, std::uint32_t offset) {
     return key;
   }
 #if defined(__SSE2__)
-  // The bytes of 'a' to 'z', moved to the lowest 26 signed values, lose 0x20.
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data()));
-  const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
-  const __m128i letters = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 26)));
-  const __m128i folded = _mm_sub_epi8(bytes, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
   std::uint64_t words[2];
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(words), folded);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(words), foldedSixteen(line.data()));
   key.high = __builtin_bswap64(words[0]);
   key.low = __builtin_bswap64(words[1]);
 #else
@@ -134,10 +153,6 @@ inline SortKey keyOf(std::string_view line, std::uint32_t offset) {
   return key;
 }
 
-// True when the line of a comes before the line of b: by the folded first
-// bytes, then by the folded bytes after them, eight at a time; where all are
-// equal lineBefore decides (a shorter line, padded with 0, never wrongly
-// comes after).
 // lineBefore for lines whose first sixteen bytes are the same when folded.
 bool tailBefore(std::string_view x, std::string_view y) {
 #if defined(__SSE2__)
@@ -145,24 +160,12 @@ bool tailBefore(std::string_view x, std::string_view y) {
     // The last sixteen bytes of each, folded: any of them before byte 16
     // are the same in both, so the first that differ are the first that
     // differ from byte 16 on.
-    const auto foldedLast = [](std::string_view line) {
-      const __m128i bytes =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + line.size() - 16));
-      const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
-      const __m128i letters = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 26)));
-      return _mm_sub_epi8(bytes, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
-    };
-    const __m128i p = foldedLast(x);
-    const __m128i q = foldedLast(y);
+    const __m128i p = foldedSixteen(x.data() + x.size() - 16);
+    const __m128i q = foldedSixteen(y.data() + y.size() - 16);
     const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(p, q)));
     // Equal when folded, of one length: the raw bytes decide.
     if (same == 0xFFFF) return x < y;
-    alignas(16) unsigned char first[16];
-    alignas(16) unsigned char second[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(first), p);
-    _mm_store_si128(reinterpret_cast<__m128i*>(second), q);
-    const int at = std::countr_zero(~same);
-    return first[at] < second[at];
+    return differingBefore(p, q, same);
   }
 #endif
   const std::size_t longer = std::max(x.size(), y.size());
@@ -174,6 +177,10 @@ bool tailBefore(std::string_view x, std::string_view y) {
   return lineBefore(x, y);
 }
 
+// True when the line of a comes before the line of b: by the folded first
+// bytes, then by the folded bytes after them, eight at a time; where all are
+// equal lineBefore decides (a shorter line, padded with 0, never wrongly
+// comes after).
 inline bool keyBefore(const SortKey& a, const SortKey& b, SortedText text) {
   if (a.high != b.high) return a.high < b.high;
   if (a.low != b.low) return a.low < b.low;
@@ -407,18 +414,6 @@ bool evenLinesOf(const std::vector<std::string_view>& lines, EvenLines& even) {
   return true;
 }
 
-#if defined(__SSE2__)
-
-// The first sixteen bytes of a line folded, in the order of the line.
-inline __m128i foldedSixteen(const char* line) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
-  const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
-  const __m128i letters = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 26)));
-  return _mm_sub_epi8(bytes, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
-}
-
-#endif
-
 #if !defined(__SSE2__)
 
 // The first sixteen bytes of a line folded, in the order of the line, in
@@ -437,14 +432,7 @@ inline bool evenBefore(const EvenLines& even, std::uint64_t a, std::uint64_t b) 
   const __m128i p = foldedSixteen(x);
   const __m128i q = foldedSixteen(y);
   const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(p, q)));
-  if (same != 0xFFFF) {
-    alignas(16) unsigned char first[16];
-    alignas(16) unsigned char second[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(first), p);
-    _mm_store_si128(reinterpret_cast<__m128i*>(second), q);
-    const int at = std::countr_zero(~same);
-    return first[at] < second[at];
-  }
+  if (same != 0xFFFF) return differingBefore(p, q, same);
   return tailBefore(std::string_view(x, even.length), std::string_view(y, even.length));
 #else
   return lineBefore(std::string_view(x, even.length), std::string_view(y, even.length));
