@@ -21,8 +21,6 @@ std::string pagesOfBytes() {
   return bytes;
 }
 
-#if !defined(_WIN32)
-
 TEST(MappedFile, MapsTheFileOneAtATime) {
   ScratchDir dir;
   const std::string bytes = pagesOfBytes();
@@ -78,8 +76,6 @@ TEST(MappedFile, BytesCutFromTheFileReadAsNulAndAreTold) {
   EXPECT_FALSE(unmapFile(mapped));
   closeFile(file);
 }
-
-#endif
 
 TEST(MappedFile, InjectedFaultIsAnError) {
   ScratchDir dir;
