@@ -183,15 +183,38 @@ TEST(SortKeys, EvenLinesInOneTextKeepTheOrderOfLineBefore) {
     return line;
   };
   std::vector<std::vector<std::string>> cases;
-  // Every byte value at every place of the key and past it.
-  cases.emplace_back();
-  for (std::size_t place = 0; place < 31; ++place) {
-    for (int value = 0; value < 256; value += 3) {
-      std::string line(31, 'm');
-      line[place] = static_cast<char>(value);
-      cases.back().push_back(line);
-      if (place > 0) line[place - 1] = 'M';
-      cases.back().push_back(line);
+  // Every byte value at every place of the key and past it, in lines of a
+  // forum line's length and in lines past the bytes a run's settling reads
+  // at once.
+  for (const std::size_t length : {std::size_t{31}, std::size_t{53}}) {
+    cases.emplace_back();
+    for (std::size_t place = 0; place < length; ++place) {
+      for (int value = 0; value < 256; value += 3) {
+        std::string line(length, 'm');
+        line[place] = static_cast<char>(value);
+        cases.back().push_back(line);
+        if (place > 0) line[place - 1] = 'M';
+        cases.back().push_back(line);
+      }
+    }
+  }
+  // Runs of two to nine lines alike in all but two bytes side by side (the
+  // first three bytes name the run), whose orders differ: for every place
+  // of the pair and runs of every length, some lines alike but for case.
+  for (const std::size_t length : {std::size_t{31}, std::size_t{53}}) {
+    cases.emplace_back();
+    const std::string values = "mMaAz\xe9\x01 Q";
+    for (std::size_t group = 0; group < 8 * (length - 3); ++group) {
+      std::string line(length, 'm');
+      line[0] = static_cast<char>('0' + group / 400);
+      line[1] = static_cast<char>('0' + group / 20 % 20);
+      line[2] = static_cast<char>('0' + group % 20);
+      const std::size_t place = 3 + group % (length - 3);
+      for (std::size_t k = 0; k < 2 + group % 8; ++k) {
+        line[place] = values[(k + group) % values.size()];
+        if (place + 1 < length) line[place + 1] = values[(values.size() - k) % values.size()];
+        cases.back().push_back(line);
+      }
     }
   }
   // Sixteen bytes of few values: ties through the whole key, settled by the

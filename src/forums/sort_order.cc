@@ -349,12 +349,8 @@ std::uint64_t* sortCodes(std::uint64_t* codes, std::uint64_t* spare, std::size_t
 // Puts each run of codes equal in their digits (codes in order of their
 // digits) in order by `before`: each code is inserted among those of its
 // run before it; a run that grows past a few codes is sorted whole.
-// Where `words` is given it holds, for each code, a number that orders as
-// its line's bytes past the digits' do where they differ (equal numbers
-// leave it to `before`), and moves with the codes: most comparisons are
-// then settled without touching the lines.
 template <typename Before>
-void settleRuns(std::uint64_t* sorted, std::uint64_t* words, std::size_t count, Before before) {
+void settleRuns(std::uint64_t* sorted, std::size_t count, Before before) {
   const auto digitsOf = [](std::uint64_t code) { return code & ~kIndexMask; };
   std::uint64_t runDigits = digitsOf(sorted[0]);
   std::size_t run = 0;
@@ -368,21 +364,13 @@ void settleRuns(std::uint64_t* sorted, std::uint64_t* words, std::size_t count, 
     if (next - run >= kFewKeys) {
       std::size_t end = next + 1;
       while (end < count && digitsOf(sorted[end]) == runDigits) ++end;
-      // The words are not needed past their run.
       std::sort(sorted + run, sorted + end, before);
       next = end - 1;
       continue;
     }
-    const std::uint64_t word = words == nullptr ? 0 : words[next];
     std::size_t at = next;
-    for (; at > run; --at) {
-      const std::uint64_t other = words == nullptr ? 0 : words[at - 1];
-      if (word != other ? word > other : !before(code, sorted[at - 1])) break;
-      sorted[at] = sorted[at - 1];
-      if (words != nullptr) words[at] = other;
-    }
+    for (; at > run && before(code, sorted[at - 1]); --at) sorted[at] = sorted[at - 1];
     sorted[at] = code;
-    if (words != nullptr) words[at] = word;
   }
 }
 
@@ -437,6 +425,195 @@ inline bool evenBefore(const EvenLines& even, std::uint64_t a, std::uint64_t b) 
 #else
   return lineBefore(std::string_view(x, even.length), std::string_view(y, even.length));
 #endif
+}
+
+// Where the bytes of even lines from `past` on are read to settle a run:
+// with SSE2 two blocks of sixteen, elsewhere three words of eight, each
+// where the last ends or as far on as the line allows. Bytes that two of
+// them hold, or that lie before `past`, are equal in all lines of a run
+// wherever they decide, so the order of the lines is the order of what is
+// read, up to the last byte read.
+struct TailPlaces {
+  std::size_t at[3] = {};
+};
+
+TailPlaces tailPlacesOf(const EvenLines& even, std::size_t past) {
+#if defined(__SSE2__)
+  constexpr std::size_t kPlaces = 2;
+  constexpr std::size_t kBytes = 16;
+#else
+  constexpr std::size_t kPlaces = 3;
+  constexpr std::size_t kBytes = 8;
+#endif
+  TailPlaces tail;
+  std::size_t from = past;
+  for (std::size_t k = 0; k < kPlaces; ++k, from += kBytes) {
+    tail.at[k] = std::min(from, even.length - kBytes);
+  }
+  return tail;
+}
+
+// How two lines of a run compare in the bytes read: whether the second
+// comes first, and whether those bytes are all equal.
+struct ReadOrder {
+  bool laterFirst;
+  bool same;
+};
+
+// Puts a run of N codes of even lines, equal in their digits, in order,
+// `compare(j, i)` saying how line j compares with line i (j > i) in the
+// bytes read. A line's place is the number of lines of the run before it,
+// counted over every pair with no branch on the outcome (runs of a few
+// lines in random order would mispredict most branches). Lines equal in
+// all bytes read (rare) are left to evenBefore, and lines equal in every
+// byte keep their order, so that no two take one place.
+template <std::size_t N, typename Compare>
+void placeRun(std::uint64_t* run, const std::uint64_t (&code)[N], const EvenLines& even,
+              Compare compare) {
+  std::uint32_t place[N] = {};
+  for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t j = i + 1; j < N; ++j) {
+      const ReadOrder order = compare(j, i);
+      bool jFirst = order.laterFirst;
+      if (order.same) [[unlikely]] {
+        jFirst = evenBefore(even, code[j] & kIndexMask, code[i] & kIndexMask);
+      }
+      // Added, never branched on: which line comes first is random.
+      const auto before = static_cast<std::uint32_t>(jFirst);
+      place[i] += before;
+      place[j] += 1 - before;
+    }
+  }
+  for (std::size_t i = 0; i < N; ++i) run[place[i]] = code[i];
+}
+
+// Puts a run of N codes of even lines, equal in their digits, in order,
+// each line's bytes past the digits read once.
+#if defined(__SSE2__)
+template <std::size_t N>
+void settleEvenRun(std::uint64_t* run, const EvenLines& even, const TailPlaces& tail) {
+  // Moved by 0x80, so that signed comparisons order the bytes unsigned.
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+  std::uint64_t code[N];
+  __m128i first[N];
+  __m128i second[N];
+  for (std::size_t i = 0; i < N; ++i) {
+    code[i] = run[i];
+    const char* const line = evenLineAt(even, code[i] & kIndexMask);
+    first[i] = _mm_xor_si128(foldedSixteen(line + tail.at[0]), bias);
+    second[i] = _mm_xor_si128(foldedSixteen(line + tail.at[1]), bias);
+  }
+  placeRun<N>(run, code, even, [&first, &second](std::size_t j, std::size_t i) {
+    // Bit b for byte b of the blocks, the first block's below: the lowest
+    // bit where they differ says which line comes first.
+    const auto same =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(first[j], first[i])) |
+                                   _mm_movemask_epi8(_mm_cmpeq_epi8(second[j], second[i])) << 16);
+    const auto lower =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(first[j], first[i])) |
+                                   _mm_movemask_epi8(_mm_cmplt_epi8(second[j], second[i])) << 16);
+    const std::uint32_t differ = ~same;
+    return ReadOrder{(lower & differ & (0u - differ)) != 0, differ == 0};
+  });
+}
+#else
+template <std::size_t N>
+void settleEvenRun(std::uint64_t* run, const EvenLines& even, const TailPlaces& tail) {
+  std::uint64_t code[N];
+  std::uint64_t word[3][N];
+  for (std::size_t i = 0; i < N; ++i) {
+    code[i] = run[i];
+    const char* const line = evenLineAt(even, code[i] & kIndexMask);
+    for (std::size_t k = 0; k < 3; ++k) word[k][i] = foldedWordAt(line + tail.at[k]);
+  }
+  placeRun<N>(run, code, even, [&word](std::size_t j, std::size_t i) {
+    const bool same0 = word[0][j] == word[0][i];
+    const bool same1 = word[1][j] == word[1][i];
+    const bool same2 = word[2][j] == word[2][i];
+    const bool laterFirst =
+        (word[0][j] < word[0][i]) |
+        (same0 & ((word[1][j] < word[1][i]) | (same1 & (word[2][j] < word[2][i]))));
+    const bool same = same0 & same1 & same2;
+    return ReadOrder{laterFirst, same};
+  });
+}
+#endif
+
+// The longest run settleEvenRun puts in order; longer ones are sorted by
+// comparison.
+constexpr std::size_t kMostRunCodes = 8;
+
+// Where the runs of each length stand among the grouped starts: those of
+// length n from from[n] to from[n + 1], the longer ones from
+// from[kMostRunCodes + 1] to from[kMostRunCodes + 2].
+using RunGroups = std::array<std::uint32_t, kMostRunCodes + 3>;
+
+template <std::size_t N>
+void settleEvenRunsOfLength(std::uint64_t* sorted, const std::uint32_t* grouped,
+                            const RunGroups& from, const EvenLines& even, const TailPlaces& tail) {
+  for (std::size_t g = from[N]; g < from[N + 1]; ++g) {
+    settleEvenRun<N>(sorted + grouped[g], even, tail);
+  }
+}
+
+template <std::size_t... Less>
+void settleShortEvenRuns(std::index_sequence<Less...>, std::uint64_t* sorted,
+                         const std::uint32_t* grouped, const RunGroups& from, const EvenLines& even,
+                         const TailPlaces& tail) {
+  (settleEvenRunsOfLength<Less + 2>(sorted, grouped, from, even, tail), ...);
+}
+
+// Puts each run of codes of even lines equal in their digits in order, the
+// lines of a run equal, folded, before `past`. The runs are found in one
+// pass with no branch on where they end, then grouped by length in
+// `spare` (room for as many codes as `sorted`), so that each length's runs
+// are settled by one loop whose steps do not depend on the lines.
+void settleEvenRuns(std::uint64_t* sorted, std::uint64_t* spare, std::size_t count,
+                    const EvenLines& even, std::size_t past) {
+  // The start of each run, then count: at most count + 1 numbers.
+  auto* const starts = reinterpret_cast<std::uint32_t*>(spare);
+  std::size_t runs = 1;
+  starts[0] = 0;
+  for (std::size_t i = 1; i < count; ++i) {
+    starts[runs] = static_cast<std::uint32_t>(i);
+    runs += static_cast<std::size_t>(((sorted[i] ^ sorted[i - 1]) & ~kIndexMask) != 0);
+  }
+  starts[runs] = static_cast<std::uint32_t>(count);
+  // After them the starts of the runs of two codes or more, by length (the
+  // longest together): no more than count / 2, and the runs of one code
+  // all written to the place after those, each over the last. All of it
+  // fits in spare's 2 * count numbers.
+  const auto groupOf = [starts](std::size_t r) {
+    return std::min<std::size_t>(starts[r + 1] - starts[r], kMostRunCodes + 1);
+  };
+  std::array<std::uint32_t, kMostRunCodes + 2> ofLength{};
+  for (std::size_t r = 0; r < runs; ++r) ++ofLength[groupOf(r)];
+  RunGroups from{};
+  std::array<std::uint32_t, kMostRunCodes + 2> next{};
+  std::uint32_t at = 0;
+  for (std::size_t n = 2; n <= kMostRunCodes + 1; ++n) {
+    from[n] = next[n] = at;
+    at += ofLength[n];
+  }
+  from[kMostRunCodes + 2] = next[1] = at;
+  std::uint32_t* const grouped = starts + runs + 1;
+  for (std::size_t r = 0; r < runs; ++r) {
+    const std::size_t n = groupOf(r);
+    grouped[next[n]] = starts[r];
+    next[n] += static_cast<std::uint32_t>(n >= 2);
+  }
+  const TailPlaces tail = tailPlacesOf(even, past);
+  settleShortEvenRuns(std::make_index_sequence<kMostRunCodes - 1>{}, sorted, grouped, from, even,
+                      tail);
+  for (std::size_t g = from[kMostRunCodes + 1]; g < from[kMostRunCodes + 2]; ++g) {
+    const std::size_t start = grouped[g];
+    const std::uint64_t digits = sorted[start] & ~kIndexMask;
+    std::size_t end = start + kMostRunCodes + 1;
+    while (end < count && (sorted[end] & ~kIndexMask) == digits) ++end;
+    std::sort(sorted + start, sorted + end, [&even](std::uint64_t a, std::uint64_t b) {
+      return evenBefore(even, a & kIndexMask, b & kIndexMask);
+    });
+  }
 }
 
 // Where a view has room for two codes (a 64-bit system's view, a pointer and
@@ -509,23 +686,14 @@ void sortEvenLines(std::vector<std::string_view>& lines, const EvenLines& even) 
   std::uint64_t* const sorted =
       sortCodes(codes, codes + count, count, plan.digitCount, plan.counters.data(), plan.digits);
   // Lines of a run are equal, folded, in every byte before the first that
-  // no digit holds (the others are the same in all lines): the eight folded
-  // bytes from there order them where they differ. Each line's are put
-  // beside its code in the half of the room the codes left, read from the
-  // lines in one pass that no comparison waits on.
+  // no digit holds (the others are the same in all lines).
   std::size_t past = 0;
   for (const Digit& digit : plan.digits) {
     for (const std::size_t place : {digit.first, digit.second}) {
       if (place < 16) past = std::max(past, place + 1);
     }
   }
-  std::uint64_t* const words = sorted == codes ? codes + count : codes;
-  for (std::size_t k = 0; k < count; ++k) {
-    words[k] = packedFolded({evenLineAt(even, sorted[k] & kIndexMask), even.length}, past);
-  }
-  settleRuns(sorted, words, count, [&even](std::uint64_t a, std::uint64_t b) {
-    return evenBefore(even, a & kIndexMask, b & kIndexMask);
-  });
+  settleEvenRuns(sorted, sorted == codes ? codes + count : codes, count, even, past);
   // The views made again in their room, in order. View k takes the room of
   // codes 2k and 2k + 1: with the codes in order in the first half, each is
   // read before a later view (made from the last down) covers it; in the
@@ -625,7 +793,7 @@ void sortLinesBetween(std::vector<std::string_view>& lines, std::uintptr_t low,
                                           plan.counters.data(), plan.digits);
 
   // The runs of codes equal in their digits, put in order by their keys.
-  settleRuns(sorted, nullptr, count, [&keys, text](std::uint64_t a, std::uint64_t b) {
+  settleRuns(sorted, count, [&keys, text](std::uint64_t a, std::uint64_t b) {
     return keyBefore(keys[a & kIndexMask], keys[b & kIndexMask], text);
   });
   for (std::size_t i = 0; i < count; ++i) lines[i] = lineOf(keys[sorted[i] & kIndexMask], text);
