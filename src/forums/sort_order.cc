@@ -429,10 +429,10 @@ inline bool evenBefore(const EvenLines& even, std::uint64_t a, std::uint64_t b) 
 
 // Where the bytes of even lines from `past` on are read to settle a run:
 // with SSE2 two blocks of sixteen, elsewhere three words of eight, each
-// where the last ends or as far on as the line allows. Bytes that two of
-// them hold, or that lie before `past`, are equal in all lines of a run
-// wherever they decide, so the order of the lines is the order of what is
-// read, up to the last byte read.
+// where the last ends or as far on as the line allows. Bytes before `past`
+// are the same in every line of a run, and a byte read twice is compared
+// the second time only where all before it are equal: comparing what is
+// read, in order, compares the lines up to the last byte read.
 struct TailPlaces {
   std::size_t at[3] = {};
 };
