@@ -1,6 +1,5 @@
-// A board large enough that its conference file and work files are mapped
-// where the system maps files: the run must list it as one that reads them
-// does.
+// A board large enough that its work files are mapped where the system
+// maps files: the run must list it as one that reads them does.
 
 #include <gtest/gtest.h>
 
@@ -51,9 +50,8 @@ TEST(MappedWorkFiles, ListTheBoardAsReadOnesDo) {
       outputs[refused ? 1 : 0] = run.output;
     }
 #if !defined(_WIN32)
-    // The conference file, TEMPHOLD (or CONFSEQ twice over) and TEMPX,
-    // and THOLD.
-    EXPECT_GE(mapped[0], 4);
+    // TEMPHOLD (or CONFSEQ twice over) and TEMPX, and THOLD.
+    EXPECT_GE(mapped[0], 3);
 #endif
     EXPECT_EQ(mapped[1], 0);
     EXPECT_EQ(listings[0], listings[1]);

@@ -51,20 +51,12 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
   std::int64_t records = recordCount(conferences);
   std::int64_t nameCount = 0;
   Console& console = run.console;
-  // Where the system maps files the records are read where it keeps them,
-  // rather than copied out a block at a time only for their names to be
-  // copied again. Records the file loses meanwhile read as NUL here too.
-  MappedBytes mapped;
-  const char* const mappedRecords = mapRecords(conferences, records, mapped);
   while (nameCount < records) {
-    // A run of records that stand mapped or in the conference file's cache,
-    // their names written where TEMP's writer keeps them until it writes
-    // them: no record is copied but the name itself.
-    std::int64_t cached = records - nameCount;
-    const char* const record =
-        mappedRecords != nullptr
-            ? mappedRecords + nameCount * static_cast<std::int64_t>(kConferenceRecordLength)
-            : cachedRecords(conferences, nameCount + 1, cached);
+    // A run of records that stand in the conference file's cache, their
+    // names written where TEMP's writer keeps them until it writes them: no
+    // record is copied but the name itself.
+    std::int64_t cached = 0;
+    const char* record = cachedRecords(conferences, nameCount + 1, cached);
     std::int64_t room = 0;
     char* name = recordRoom(names, nameCount + 1, room);
     const std::int64_t batch = std::min({cached, room, records - nameCount});
@@ -81,7 +73,6 @@ std::int64_t extractNames(Run& run, const std::string& inputFile) {
     showProgress(console, progress, nameCount, kCountColour);
   }
   closeRecordFile(names);
-  platform::unmapFile(mapped.mapped);  // bytes lost read as NUL, as above
   closeRecordFile(conferences);
   OpenedWorkFile reopened =
       reopenWorkFile(run.workFileNames, run.workFilesMade, WorkFile::kTemp, kNamesReopened);
