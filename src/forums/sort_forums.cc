@@ -113,9 +113,9 @@ void sortForums(Run& run, const std::string& sortOrder, std::int64_t forumCount)
   OpenedWorkFile table =
       createWorkFile(run.workFileNames, run.workFilesMade, WorkFile::kThold, kForumTableFile);
   run.forumTable = adoptRecordFile(table.file, table.path, kForumRecordLength, kForumTableFile);
-  // The sorted lines are read in one piece, into the room the unsorted ones
-  // took where they are not mapped; a line short of the forum count ends the run as a read past the
-  // end of the file would.
+  // The sorted lines are read in one piece (mapped, or into the room the
+  // unsorted ones took); a line short of the forum count ends the run as a
+  // read past the end of the file would.
   MappedBytes mapped;
   readWorkLines(sorted, text, mapped, lines);
   closeReader(sorted);
